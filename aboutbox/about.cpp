@@ -1,0 +1,1 @@
+#include "aboutbox/about.h"

@@ -1,0 +1,1 @@
+#include "platform/fontchooser.h"

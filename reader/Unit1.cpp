@@ -1,0 +1,1 @@
+#include "reader/Unit1.h"
