@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
 
 // The application object: knows its main window (the first window created
 // through createForm) and turns an exception escaping an event handler into a
