@@ -1,0 +1,143 @@
+#include "reader/findstep.h"
+
+#include <QChar>
+#include <QTest>
+
+class TestFindStep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void findNext_data();
+    void findNext();
+    void consecutiveStepsSkipOverlaps();
+    void lowerCaseMatchesQtSimpleMapping();
+    void lowerCaseKeepsLengthAndSurrogates();
+};
+
+void TestFindStep::findNext_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("nextStart");
+
+    const QString lines = QStringLiteral("NEW\r\n\r\nМысль\r\n");
+    QTest::newRow("match after line breaks")
+        << lines << 0 << QStringLiteral("мысль") << false << true << 7 << 5 << 12;
+    QTest::newRow("search begins after the match")
+        << lines << 8 << QStringLiteral("мысль") << false << false << 8 << 0 << 8;
+    QTest::newRow("match at the very end")
+        << QStringLiteral("абв") << 0 << QStringLiteral("бв") << true << true << 1 << 2 << 3;
+    QTest::newRow("start at the end")
+        << QStringLiteral("абв") << 3 << QStringLiteral("в") << true << false << 3 << 0 << 3;
+    QTest::newRow("start beyond the text caret clamps")
+        << QStringLiteral("абв") << 10 << QStringLiteral("а") << false << false << 3 << 0 << 10;
+    QTest::newRow("negative start searches from 0")
+        << QStringLiteral("xab") << -5 << QStringLiteral("ab") << true << true << 1 << 2 << 3;
+    QTest::newRow("negative start miss")
+        << QStringLiteral("xab") << -5 << QStringLiteral("z") << true << false << 0 << 0 << -5;
+    QTest::newRow("empty find text never matches")
+        << QStringLiteral("abc") << 1 << QString() << false << false << 1 << 0 << 1;
+    QTest::newRow("empty text") << QString() << 0 << QStringLiteral("a") << false << false << 0 << 0
+                                << 0;
+    QTest::newRow("find text longer than the rest")
+        << QStringLiteral("abcdef") << 4 << QStringLiteral("efg") << false << false << 4 << 0 << 4;
+    QTest::newRow("first of two occurrences")
+        << QStringLiteral("ДУРАЦКИЕ ЗАКОНЫ\r\nx\r\nДУРАЦКИЕ ЗАКОНЫ\r\n") << 0
+        << QStringLiteral("ДУРАЦКИЕ ЗАКОНЫ") << true << true << 0 << 15 << 15;
+    QTest::newRow("second of two occurrences")
+        << QStringLiteral("ДУРАЦКИЕ ЗАКОНЫ\r\nx\r\nДУРАЦКИЕ ЗАКОНЫ\r\n") << 15
+        << QStringLiteral("ДУРАЦКИЕ ЗАКОНЫ") << true << true << 20 << 15 << 35;
+
+    const QString mixed = QStringLiteral("Ещё ЁЛКА и ёлка, ЗаКоН");
+    QTest::newRow("Cyrillic capitals find small letters")
+        << mixed << 0 << QStringLiteral("ЕЩЁ") << false << true << 0 << 3 << 3;
+    QTest::newRow("Cyrillic capitals with match case miss")
+        << mixed << 0 << QStringLiteral("ЕЩЁ") << true << false << 0 << 0 << 0;
+    QTest::newRow("Ё and ё fold without match case")
+        << mixed << 0 << QStringLiteral("ёлка") << false << true << 4 << 4 << 8;
+    QTest::newRow("ё does not match Ё with match case")
+        << mixed << 0 << QStringLiteral("ёлка") << true << true << 11 << 4 << 15;
+    QTest::newRow("mixed-case word")
+        << mixed << 0 << QStringLiteral("закон") << false << true << 17 << 5 << 22;
+    QTest::newRow("е is not ё") << mixed << 0 << QStringLiteral("елка") << false << false << 0 << 0
+                                << 0;
+    QTest::newRow("Latin capitals") << QStringLiteral("Hello World") << 0 << QStringLiteral("WORLD")
+                                    << false << true << 6 << 5 << 11;
+}
+
+void TestFindStep::findNext()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QString, find);
+    QFETCH(bool, matchCase);
+
+    const FindResult r = ::findNext(text, start, find, matchCase);
+    QTEST(r.found, "found");
+    QTEST(r.selStart, "selStart");
+    QTEST(r.selLength, "selLength");
+    QTEST(r.nextStart, "nextStart");
+}
+
+// Steps chained as the window chains them: each begins where the last left off.
+void TestFindStep::consecutiveStepsSkipOverlaps()
+{
+    const QString text = QStringLiteral("xАААА");
+    FindResult r = ::findNext(text, 1, QStringLiteral("аа"), false);
+    QVERIFY(r.found);
+    QCOMPARE(r.selStart, 1);
+    QCOMPARE(r.nextStart, 3);
+    r = ::findNext(text, r.nextStart, QStringLiteral("аа"), false);
+    QVERIFY(r.found);
+    QCOMPARE(r.selStart, 3);
+    QCOMPARE(r.nextStart, 5);
+    r = ::findNext(text, r.nextStart, QStringLiteral("аа"), false);
+    QVERIFY(!r.found);
+    QCOMPARE(r.selStart, 5);
+    QCOMPARE(r.selLength, 0);
+    QCOMPARE(r.nextStart, 5);
+}
+
+// The fast paths must agree with Qt's own simple mapping over the whole BMP
+// (surrogates aside), except where the mapping would change the length.
+void TestFindStep::lowerCaseMatchesQtSimpleMapping()
+{
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const char16_t in = char16_t(c);
+        char16_t out = 0;
+        lowerCaseInPlace(&in, &out, 1);
+        const char32_t expected = QChar::toLower(c);
+        if (expected > 0xFFFF)
+            QCOMPARE(out, in);
+        else
+            QCOMPARE(out, char16_t(expected));
+    }
+}
+
+void TestFindStep::lowerCaseKeepsLengthAndSurrogates()
+{
+    // Deseret capital long I (U+10400) lowers to U+10428: a pair for a pair.
+    const char16_t in[] = {0xD801, 0xDC00, 0xD801, u'Я', 0xDC00, u'A'};
+    char16_t out[6] = {};
+    lowerCaseInPlace(in, out, 6);
+    const char16_t expected[] = {0xD801, 0xDC28, 0xD801, u'я', 0xDC00, u'a'};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(out[i], expected[i]);
+
+    // A non-BMP match keeps offsets in UTF-16 units.
+    const QString text = QString::fromUtf16(in, 6);
+    const FindResult r = ::findNext(text, 0, QString::fromUtf16(u"\U00010428"), false);
+    QVERIFY(r.found);
+    QCOMPARE(r.selStart, 0);
+    QCOMPARE(r.selLength, 2);
+}
+
+QTEST_GUILESS_MAIN(TestFindStep)
+#include "test_findstep.moc"
