@@ -1,1 +1,295 @@
 #include "platform/captionbar.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+constexpr int IconSize = 16;
+constexpr QSize ButtonSize(16, 14);
+constexpr int Margin = 2;
+
+// A two-pixel 3-D edge, outer ring first, each as top-left / bottom-right colour.
+void drawEdge(QPainter &p, const QRect &r, const QColor &outerTopLeft,
+              const QColor &outerBottomRight, const QColor &innerTopLeft,
+              const QColor &innerBottomRight)
+{
+    const auto ring = [&p](const QRect &q, const QColor &topLeft, const QColor &bottomRight) {
+        p.fillRect(q.left(), q.top(), q.width(), 1, topLeft);
+        p.fillRect(q.left(), q.top(), 1, q.height(), topLeft);
+        p.fillRect(q.left(), q.bottom(), q.width(), 1, bottomRight);
+        p.fillRect(q.right(), q.top(), 1, q.height(), bottomRight);
+    };
+    ring(r, outerTopLeft, outerBottomRight);
+    ring(r.adjusted(1, 1, -1, -1), innerTopLeft, innerBottomRight);
+}
+
+// Classic small caption button; it clicks only when press and release both
+// land on it, which QAbstractButton already guarantees.
+class CaptionButton : public QAbstractButton
+{
+public:
+    enum Kind
+    {
+        Minimize,
+        Close
+    };
+
+    CaptionButton(Kind kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize(ButtonSize);
+    }
+
+    QSize sizeHint() const override { return ButtonSize; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QPalette &pal = palette();
+        const QRect r = rect();
+        p.fillRect(r, pal.color(QPalette::Button));
+        const bool sunken = isDown();
+        if (sunken)
+            drawEdge(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Light),
+                     pal.color(QPalette::Dark), pal.color(QPalette::Midlight));
+        else
+            drawEdge(p, r, pal.color(QPalette::Midlight), pal.color(QPalette::Shadow),
+                     pal.color(QPalette::Light), pal.color(QPalette::Dark));
+
+        const QPoint offset = sunken ? QPoint(1, 1) : QPoint(0, 0);
+        if (isEnabled()) {
+            drawGlyph(p, offset, pal.color(QPalette::ButtonText));
+        } else {
+            drawGlyph(p, offset + QPoint(1, 1), pal.color(QPalette::Light));
+            drawGlyph(p, offset, pal.color(QPalette::Dark));
+        }
+    }
+
+private:
+    // Glyphs are built from whole logical pixels so they stay sharp when scaled.
+    void drawGlyph(QPainter &p, QPoint offset, const QColor &color) const
+    {
+        const int x0 = (width() - 8) / 2 + offset.x();
+        const int y0 = (height() - 7) / 2 + offset.y();
+        if (m_kind == Minimize) {
+            p.fillRect(x0, y0 + 5, 6, 2, color);
+            return;
+        }
+        for (int i = 0; i < 7; ++i) {
+            p.fillRect(x0 + i, y0 + i, 2, 1, color);
+            p.fillRect(x0 + 6 - i, y0 + i, 2, 1, color);
+        }
+    }
+
+    Kind m_kind;
+};
+
+// The window icon; a press on it asks for the system menu below it.
+class IconZone : public QWidget
+{
+public:
+    IconZone(CaptionBar *bar, std::function<void(QPoint)> onPress)
+        : QWidget(bar), m_bar(bar), m_onPress(std::move(onPress))
+    {
+        setFixedSize(IconSize, IconSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_bar->icon().paint(&p, rect());
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+            event->ignore();
+            return;
+        }
+        m_onPress(mapToGlobal(QPoint(0, height())));
+    }
+    // A double click on the icon is just another press; nothing more.
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    CaptionBar *m_bar;
+    std::function<void(QPoint)> m_onPress;
+};
+
+bool systemMoveIsReliable()
+{
+    // On xcb, Qt 6.4 can lose the release after startSystemMove and leave the
+    // window stuck to the pointer; Wayland offers no other way to move.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+CaptionBar::CaptionBar(QWidget *parent) : QWidget(parent)
+{
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPixelSize(11);
+    titleFont.setBold(true);
+    setFont(titleFont);
+    setFixedHeight(Height);
+
+    m_iconButton = new IconZone(this, [this](QPoint at) { emit systemMenuRequested(at); });
+    m_iconButton->setObjectName(QStringLiteral("IconButton"));
+    m_minimizeButton = new CaptionButton(CaptionButton::Minimize, this);
+    m_minimizeButton->setObjectName(QStringLiteral("MinimizeButton"));
+    m_closeButton = new CaptionButton(CaptionButton::Close, this);
+    m_closeButton->setObjectName(QStringLiteral("CloseButton"));
+    connect(m_minimizeButton, &QAbstractButton::clicked, this, &CaptionBar::minimizeClicked);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &CaptionBar::closeClicked);
+    layoutParts();
+}
+
+void CaptionBar::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    update();
+}
+
+void CaptionBar::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    m_iconButton->update();
+}
+
+QRect CaptionBar::iconRect() const
+{
+    return QRect(QPoint(Margin, (Height - IconSize) / 2), QSize(IconSize, IconSize));
+}
+
+QRect CaptionBar::closeButtonRect() const
+{
+    return QRect(QPoint(width() - Margin - ButtonSize.width(), Margin), ButtonSize);
+}
+
+QRect CaptionBar::minimizeButtonRect() const
+{
+    return closeButtonRect().translated(-(ButtonSize.width() + Margin), 0);
+}
+
+QRect CaptionBar::titleBoxRect() const
+{
+    const QString text = m_title.trimmed();
+    if (text.isEmpty())
+        return {};
+    const int left = iconRect().right() + 1 + Margin;
+    const int right = minimizeButtonRect().left() - Margin;
+    const int space = right - left;
+    // Bevel, padding and the one-pixel light and shadow offsets around the text.
+    const int wanted = fontMetrics().horizontalAdvance(text) + 10;
+    const int boxWidth = qMin(wanted, space);
+    if (boxWidth <= 10)
+        return {};
+    return QRect(left + (space - boxWidth) / 2, Margin, boxWidth, Height - 2 * Margin);
+}
+
+QSize CaptionBar::sizeHint() const
+{
+    return QSize(IconSize + 2 * ButtonSize.width() + 4 * Margin, Height);
+}
+
+QString CaptionBar::shownTitle(int maxTextWidth) const
+{
+    return fontMetrics().elidedText(m_title.trimmed(), Qt::ElideRight, maxTextWidth);
+}
+
+void CaptionBar::layoutParts()
+{
+    m_iconButton->setGeometry(iconRect());
+    m_minimizeButton->setGeometry(minimizeButtonRect());
+    m_closeButton->setGeometry(closeButtonRect());
+}
+
+void CaptionBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPalette &pal = palette();
+    p.fillRect(rect(), pal.color(QPalette::Button));
+
+    const QRect box = titleBoxRect();
+    if (box.isEmpty())
+        return;
+    // Raised inner bevel only.
+    p.fillRect(box.left(), box.top(), box.width(), 1, pal.color(QPalette::Light));
+    p.fillRect(box.left(), box.top(), 1, box.height(), pal.color(QPalette::Light));
+    p.fillRect(box.left(), box.bottom(), box.width(), 1, pal.color(QPalette::Dark));
+    p.fillRect(box.right(), box.top(), 1, box.height(), pal.color(QPalette::Dark));
+
+    // Volumetric text: a light copy up-left, a shadow copy down-right, the face on top.
+    const QRect textRect = box.adjusted(4, 1, -4, -1);
+    const QString text = shownTitle(textRect.width() - 2);
+    p.setFont(font());
+    p.setPen(pal.color(QPalette::Light));
+    p.drawText(textRect.translated(-1, -1), Qt::AlignCenter, text);
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text);
+    p.setPen(pal.color(QPalette::ButtonText));
+    p.drawText(textRect, Qt::AlignCenter, text);
+}
+
+void CaptionBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void CaptionBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    QWidget *win = window();
+    if (systemMoveIsReliable() && win->windowHandle()) {
+        win->windowHandle()->startSystemMove();
+        return;
+    }
+    m_dragging = true;
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_windowStart = win->pos();
+}
+
+void CaptionBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere; stop following the pointer.
+        m_dragging = false;
+        return;
+    }
+    window()->move(m_windowStart + event->globalPosition().toPoint() - m_pressGlobal);
+}
+
+void CaptionBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+void CaptionBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // No maximise: the second press of a double click may start a drag, no more.
+    if (event->button() == Qt::LeftButton)
+        mousePressEvent(event);
+    event->accept();
+}
+
+void CaptionBar::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit systemMenuRequested(event->globalPos());
+}

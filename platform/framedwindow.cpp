@@ -1,1 +1,131 @@
 #include "platform/framedwindow.h"
+
+#include "platform/captionbar.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+constexpr int Frame = FramedWindow::FrameWidth;
+
+} // namespace
+
+FramedWindow::FramedWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    m_captionBar = new CaptionBar(this);
+    m_clientArea = new QWidget(this);
+    m_clientArea->setObjectName(QStringLiteral("ClientArea"));
+
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->setObjectName(QStringLiteral("SystemMenu"));
+    m_systemMenu->addAction(QStringLiteral("Свернуть"), this,
+                            [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
+    QAction *close = m_systemMenu->addAction(QStringLiteral("Закрыть"), this,
+                                             [this] { sendSysCommand(SysCommandEvent::ScClose); });
+    m_systemMenu->setDefaultAction(close);
+
+    connect(m_captionBar, &CaptionBar::minimizeClicked, this,
+            [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
+    connect(m_captionBar, &CaptionBar::closeClicked, this,
+            [this] { sendSysCommand(SysCommandEvent::ScClose); });
+    connect(m_captionBar, &CaptionBar::systemMenuRequested, m_systemMenu,
+            [this](QPoint at) { m_systemMenu->popup(at); });
+
+    m_captionBar->setIcon(windowIcon());
+    setClientSize(QSize(0, 0));
+}
+
+void FramedWindow::setClientSize(const QSize &size)
+{
+    setFixedSize(size + QSize(2 * Frame, 2 * Frame + CaptionBar::Height));
+    // A hidden widget gets its resize event only when shown; place the parts now.
+    layoutParts();
+}
+
+QSize FramedWindow::clientSize() const
+{
+    return clientRect().size();
+}
+
+QRect FramedWindow::clientRect() const
+{
+    return rect().adjusted(Frame, Frame + CaptionBar::Height, -Frame, -Frame);
+}
+
+void FramedWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    m_captionBar->setTitle(caption);
+}
+
+void FramedWindow::setCaptionIcon(const QIcon &icon)
+{
+    setWindowIcon(icon);
+    m_captionBar->setIcon(icon);
+}
+
+void FramedWindow::sendSysCommand(SysCommandEvent::Command command)
+{
+    SysCommandEvent event(command);
+    QCoreApplication::sendEvent(this, &event);
+}
+
+bool FramedWindow::event(QEvent *event)
+{
+    // Reached only when no filter on the window took the command over.
+    if (event->type() == SysCommandEvent::eventType()) {
+        switch (static_cast<SysCommandEvent *>(event)->command()) {
+        case SysCommandEvent::ScMinimize:
+            showMinimized();
+            break;
+        case SysCommandEvent::ScClose:
+            close();
+            break;
+        }
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::WindowTitleChange:
+        m_captionBar->setTitle(windowTitle());
+        break;
+    case QEvent::WindowIconChange:
+        m_captionBar->setIcon(windowIcon());
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void FramedWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPalette &pal = palette();
+    const QRect r = rect();
+    p.fillRect(r, pal.color(QPalette::Button));
+    p.fillRect(clientRect(), pal.color(QPalette::Window));
+
+    // Raised outer edge: light top-left, dark shadow bottom-right, two rings.
+    const auto ring = [&p](const QRect &q, const QColor &topLeft, const QColor &bottomRight) {
+        p.fillRect(q.left(), q.top(), q.width(), 1, topLeft);
+        p.fillRect(q.left(), q.top(), 1, q.height(), topLeft);
+        p.fillRect(q.left(), q.bottom(), q.width(), 1, bottomRight);
+        p.fillRect(q.right(), q.top(), 1, q.height(), bottomRight);
+    };
+    ring(r, pal.color(QPalette::Midlight), pal.color(QPalette::Shadow));
+    ring(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+}
+
+void FramedWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void FramedWindow::layoutParts()
+{
+    m_captionBar->setGeometry(Frame, Frame, width() - 2 * Frame, CaptionBar::Height);
+    m_clientArea->setGeometry(clientRect());
+}

@@ -1,1 +1,54 @@
 #pragma once
+
+#include "platform/syscommand.h"
+
+#include <QIcon>
+#include <QWidget>
+
+class CaptionBar;
+class QMenu;
+
+// A frameless top-level window that draws its own 4-pixel raised frame around a
+// caption strip and a client area of fixed size. Minimise and close requests
+// from the strip and the system menu reach the window as SysCommandEvents, so
+// an event filter on the window can take them over.
+class FramedWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int FrameWidth = 4;
+
+    explicit FramedWindow(QWidget *parent = nullptr);
+
+    // Where the window's controls go, at (4, 23) in the window.
+    QWidget *clientArea() const { return m_clientArea; }
+    // The window takes a fixed size around it: client + (8, 27).
+    void setClientSize(const QSize &size);
+    QSize clientSize() const;
+
+    // Also the window title; the strip shows it trimmed and centred.
+    void setCaption(const QString &caption);
+    QString caption() const { return windowTitle(); }
+    // Also the window icon.
+    void setCaptionIcon(const QIcon &icon);
+
+    CaptionBar *captionBar() const { return m_captionBar; }
+    // "Свернуть" and "Закрыть", opened from the caption icon.
+    QMenu *systemMenu() const { return m_systemMenu; }
+
+    // Sends the command to this window as a SysCommandEvent.
+    void sendSysCommand(SysCommandEvent::Command command);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QRect clientRect() const;
+    void layoutParts();
+
+    CaptionBar *m_captionBar = nullptr;
+    QWidget *m_clientArea = nullptr;
+    QMenu *m_systemMenu = nullptr;
+};
