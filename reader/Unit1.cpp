@@ -1,1 +1,311 @@
 #include "reader/Unit1.h"
+
+#include "aboutbox/about.h"
+#include "documents/documents.h"
+#include "platform/captionbar.h"
+#include "platform/confirmbox.h"
+#include "platform/finddialog.h"
+#include "platform/fontchooser.h"
+#include "platform/fonts.h"
+#include "platform/picturebutton.h"
+#include "platform/taskbar.h"
+#include "platform/textview.h"
+#include "reader/findstep.h"
+#include "reader/pagestate.h"
+#include "tray/dcMinTray.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFrame>
+
+#include <utility>
+
+TMysletka *Mysletka = nullptr;
+TAbou *Abou = nullptr;
+
+namespace {
+
+const QString Caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+const QColor ClLime(0x00, 0xFF, 0x00);
+
+// The desktop scheme's darkest 3-D shadow, behind pages 1 and laws.
+QColor cl3DDkShadow()
+{
+    return QApplication::palette().color(QPalette::Shadow);
+}
+
+// The window frame colour, darker than the 3-D shadow in every scheme; behind page 2.
+QColor clWindowFrame()
+{
+    return cl3DDkShadow().darker(200);
+}
+
+void setViewColors(TextView *view, const QColor &text, const QColor &background)
+{
+    QPalette palette = view->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Base, background);
+    }
+    view->setPalette(palette);
+}
+
+void setViewBackground(TextView *view, const QColor &background)
+{
+    setViewColors(view, view->palette().color(QPalette::Active, QPalette::Text), background);
+}
+
+} // namespace
+
+TMysletka::TMysletka(QWidget *parent) : FramedWindow(parent)
+{
+    setObjectName(QStringLiteral("Mysletka"));
+    createControls();
+    // The tray minimiser attaches once the window's controls exist, before FormCreate.
+    DCMinTray1->loaded();
+    FormCreate();
+}
+
+void TMysletka::createControls()
+{
+    setCaption(Caption);
+    setCaptionIcon(QIcon(QStringLiteral(":/icons/mysletka.svg")));
+    setFont(Platform::designFont());
+    setClientSize(QSize(409, 319));
+    move(237, 138);
+
+    glCaption1 = captionBar();
+    glCaption1->setObjectName(QStringLiteral("glCaption1"));
+
+    QWidget *client = clientArea();
+
+    FindDialog1 = new FindDialog(this);
+    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+    connect(FindDialog1, &FindDialog::findNextRequested, this, &TMysletka::FindDialog1Find);
+
+    ColorDialog1 = new QColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    m_background = Qt::black;
+
+    FontDialog1 = new FontChooser(this);
+    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+
+    auto button = [client](const char *name, const char *svg, QRect geometry, QSize picture,
+                           const QString &hint) {
+        auto *b = new PictureButton(client, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(svg)),
+                                    picture, hint);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(geometry);
+        return b;
+    };
+
+    SpeedButton1 = button("SpeedButton1", "exit", {352, 269, 57, 50}, {55, 45}, {});
+    SpeedButton2 = button("SpeedButton2", "about", {312, 269, 33, 49}, {50, 50},
+                          QStringLiteral("О программе"));
+    SpeedButton3 = button("SpeedButton3", "search", {8, 269, 49, 49}, {45, 45},
+                          QStringLiteral("Поиск текста"));
+    SpeedButton4 = button("SpeedButton4", "font", {64, 269, 49, 50}, {45, 45},
+                          QStringLiteral("Выбрать шрифт для текста"));
+    SpeedButton5 = button("SpeedButton5", "background", {120, 269, 57, 49}, {45, 45},
+                          QStringLiteral("Цвет фона"));
+
+    DCMinTray1 = new TDCMinTray(this);
+    DCMinTray1->setObjectName(QStringLiteral("DCMinTray1"));
+    DCMinTray1->setHint(QStringLiteral("Мыслетка v1.5"));
+
+    SpeedButton6 = button("SpeedButton6", "tab-laws", {240, 269, 57, 49}, {45, 45},
+                          QStringLiteral("Перейти на вкладку Дурацкие законы"));
+    SpeedButton7 = button("SpeedButton7", "tab-aphorisms", {184, 269, 57, 49}, {45, 45},
+                          QStringLiteral("Перейти на вкладку Мыслетка"));
+
+    auto view = [client](const char *name, TReaderPage page, QRect geometry,
+                         const QColor &background) {
+        auto *v = new TextView(client);
+        v->setObjectName(QLatin1String(name));
+        v->setGeometry(geometry);
+        v->setFont(Platform::designFont());
+        setViewColors(v, ClLime, background);
+        v->setLines(Documents::lines(page));
+        return v;
+    };
+    // Created bottom to top: page 2's view lies over page 1's.
+    Memo2 = view("Memo2", rpLaws, {0, 0, 407, 241}, cl3DDkShadow());
+    Memo1 = view("Memo1", rpPage1, {0, 0, 407, 241}, cl3DDkShadow());
+    Memo3 = view("Memo3", rpPage2, {0, 0, 409, 241}, clWindowFrame());
+    Memo2->stackUnder(Memo1);
+    Memo1->stackUnder(Memo3);
+    setTabOrder(Memo1, Memo2);
+    setTabOrder(Memo2, Memo3);
+
+    Bevel1 = new QFrame(client);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(8, 263, 393, 9);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    Button1 = button("Button1", "next-page", {208, 244, 41, 17}, {32, 32},
+                     QStringLiteral("Следующая страница"));
+    Button2 = button("Button2", "prev-page", {160, 244, 41, 17}, {32, 32},
+                     QStringLiteral("Предыдущая страница"));
+
+    FindDialog2 = new FindDialog(this);
+    FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
+    connect(FindDialog2, &FindDialog::findNextRequested, this, &TMysletka::FindDialog2Find);
+
+    SpeedButton8 = button("SpeedButton8", "search-laws", {8, 269, 49, 49}, {45, 45}, {});
+
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TMysletka::SpeedButton1Click);
+    connect(SpeedButton2, &QAbstractButton::clicked, this, &TMysletka::SpeedButton2Click);
+    connect(SpeedButton3, &QAbstractButton::clicked, this, &TMysletka::SpeedButton3Click);
+    connect(SpeedButton4, &QAbstractButton::clicked, this, &TMysletka::SpeedButton4Click);
+    connect(SpeedButton5, &QAbstractButton::clicked, this, &TMysletka::SpeedButton5Click);
+    connect(SpeedButton6, &QAbstractButton::clicked, this, &TMysletka::SpeedButton6Click);
+    connect(SpeedButton7, &QAbstractButton::clicked, this, &TMysletka::SpeedButton7Click);
+    connect(SpeedButton8, &QAbstractButton::clicked, this, &TMysletka::SpeedButton8Click);
+    connect(Button1, &QAbstractButton::clicked, this, &TMysletka::Button1Click);
+    connect(Button2, &QAbstractButton::clicked, this, &TMysletka::Button2Click);
+
+    showPage(rpPage1);
+}
+
+void TMysletka::FormCreate()
+{
+    // The program starts without a taskbar button; the tray brings it back on restore.
+    Platform::setSkipTaskbar(this, true);
+}
+
+void TMysletka::showPage(TReaderPage page)
+{
+    const PageControls c = pageControls(page);
+    // Show the new page's view before hiding the old one, so nothing flickers.
+    const std::pair<TextView *, bool> views[] = {
+        {Memo1, c.memo1Visible}, {Memo3, c.memo3Visible}, {Memo2, c.memo2Visible}};
+    for (auto [view, visible] : views)
+        if (visible)
+            view->show();
+    for (auto [view, visible] : views)
+        if (!visible)
+            view->hide();
+    Button1->setVisible(c.button1Visible);
+    Button2->setVisible(c.button2Visible);
+    if (c.button1Visible) {
+        Button1->setEnabled(c.button1Enabled);
+        Button2->setEnabled(c.button2Enabled);
+    }
+    SpeedButton6->setEnabled(c.speedButton6Enabled);
+    SpeedButton7->setEnabled(c.speedButton7Enabled);
+    SpeedButton3->setVisible(c.speedButton3Visible);
+    SpeedButton8->setVisible(c.speedButton8Visible);
+    m_page = page;
+}
+
+TextView *TMysletka::aphorismView() const
+{
+    return m_page == rpPage2 ? Memo3 : Memo1;
+}
+
+void TMysletka::Button1Click()
+{
+    showPage(pageAfterNext(m_page));
+    // An open find box goes on from where the reader is on the page now showing.
+    if (FindDialog1->isVisible())
+        SearchStart = aphorismView()->selStart() + aphorismView()->selLength();
+}
+
+void TMysletka::Button2Click()
+{
+    showPage(pageAfterPrevious(m_page));
+    if (FindDialog1->isVisible())
+        SearchStart = aphorismView()->selStart() + aphorismView()->selLength();
+}
+
+void TMysletka::SpeedButton6Click()
+{
+    // A find box never searches a view that is hidden.
+    FindDialog1->close();
+    showPage(pageAfterLawsTab);
+}
+
+void TMysletka::SpeedButton7Click()
+{
+    FindDialog2->close();
+    showPage(pageAfterAphorismTab);
+}
+
+void TMysletka::SpeedButton1Click()
+{
+    close();
+}
+
+void TMysletka::SpeedButton2Click()
+{
+    if (Abou)
+        Abou->showInFront();
+}
+
+void TMysletka::SpeedButton3Click()
+{
+    openSearch(aphorismView(), FindDialog1);
+}
+
+void TMysletka::SpeedButton8Click()
+{
+    openSearch(Memo2, FindDialog2);
+}
+
+void TMysletka::FindDialog1Find()
+{
+    findNext(aphorismView(), FindDialog1);
+}
+
+void TMysletka::FindDialog2Find()
+{
+    findNext(Memo2, FindDialog2);
+}
+
+void TMysletka::openSearch(TextView *view, FindDialog *dialog)
+{
+    SearchStart = view->selStart();
+    if (!dialog->isVisible())
+        dialog->setFindText(view->selText().left(255));
+    // Below the view, at the window's left edge.
+    dialog->setPosition(QPoint(x(), y() + view->y() + view->height()));
+    dialog->execute();
+}
+
+void TMysletka::findNext(TextView *view, FindDialog *dialog)
+{
+    const QString findText = dialog->findText();
+    const FindResult r = ::findNext(view->text(), SearchStart, findText, dialog->matchCase());
+    if (r.found) {
+        view->setSelection(r.selStart, r.selLength);
+        SearchStart = r.nextStart;
+    } else {
+        view->setCaret(r.selStart);
+        const QString question = QStringLiteral("Текст \"") + findText +
+                                 QStringLiteral("\" не найден. Продолжать диалог?");
+        if (confirmBox(question) != ConfirmAnswer::Yes)
+            dialog->close();
+    }
+    activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+void TMysletka::SpeedButton4Click()
+{
+    if (!FontDialog1->execute())
+        return;
+    Memo1->setFont(FontDialog1->chosenFont());
+    setViewColors(Memo1, FontDialog1->chosenColor(), Memo1->palette().color(QPalette::Base));
+}
+
+void TMysletka::SpeedButton5Click()
+{
+    ColorDialog1->setCurrentColor(m_background);
+    if (ColorDialog1->exec() != QDialog::Accepted)
+        return;
+    m_background = ColorDialog1->selectedColor();
+    for (TextView *view : {Memo1, Memo2, Memo3})
+        setViewBackground(view, m_background);
+}

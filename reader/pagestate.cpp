@@ -1,1 +1,51 @@
 #include "reader/pagestate.h"
+
+PageControls pageControls(TReaderPage page)
+{
+    switch (page) {
+    case rpPage1:
+        return {.memo1Visible = true, .memo3Visible = false, .memo2Visible = false,
+                .button1Visible = true, .button1Enabled = true,
+                .button2Visible = true, .button2Enabled = false,
+                .speedButton6Enabled = true, .speedButton7Enabled = false,
+                .speedButton3Visible = true, .speedButton8Visible = false};
+    case rpPage2:
+        return {.memo1Visible = true, .memo3Visible = true, .memo2Visible = false,
+                .button1Visible = true, .button1Enabled = false,
+                .button2Visible = true, .button2Enabled = true,
+                .speedButton6Enabled = true, .speedButton7Enabled = false,
+                .speedButton3Visible = true, .speedButton8Visible = false};
+    case rpLaws:
+        return {.memo1Visible = false, .memo3Visible = false, .memo2Visible = true,
+                .button1Visible = false, .button1Enabled = true,
+                .button2Visible = false, .button2Enabled = false,
+                .speedButton6Enabled = false, .speedButton7Enabled = true,
+                .speedButton3Visible = false, .speedButton8Visible = true};
+    }
+    return pageControls(rpPage1);
+}
+
+int pageOfControls(const PageControls &controls)
+{
+    for (TReaderPage page : AllReaderPages) {
+        PageControls expected = pageControls(page);
+        // Hidden page buttons keep whatever enabled state they had.
+        if (!controls.button1Visible && !expected.button1Visible) {
+            expected.button1Enabled = controls.button1Enabled;
+            expected.button2Enabled = controls.button2Enabled;
+        }
+        if (controls == expected)
+            return page;
+    }
+    return -1;
+}
+
+TReaderPage pageAfterNext(TReaderPage page)
+{
+    return page == rpPage1 ? rpPage2 : page;
+}
+
+TReaderPage pageAfterPrevious(TReaderPage page)
+{
+    return page == rpPage2 ? rpPage1 : page;
+}

@@ -1,1 +1,28 @@
 #include "reader/startup.h"
+
+#include "aboutbox/about.h"
+#include "platform/application.h"
+#include "platform/fonts.h"
+#include "platform/quitsignals.h"
+#include "reader/Unit1.h"
+
+void prepareApplication(TApplication &app)
+{
+    Q_UNUSED(app);
+    Platform::installFontSubstitutions();
+    Platform::quitOnTerminationSignals();
+}
+
+ProgramWindows createWindows(TApplication &app)
+{
+    ProgramWindows windows;
+    windows.main = new TMysletka;
+    Mysletka = windows.main;
+    app.registerForm(windows.main);
+
+    windows.about = new TAbou(windows.main);
+    Abou = windows.about;
+    // Closing the main window ends the program even while the about window shows.
+    windows.about->setAttribute(Qt::WA_QuitOnClose, false);
+    return windows;
+}

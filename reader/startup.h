@@ -1,1 +1,20 @@
 #pragma once
+
+class TApplication;
+class TAbou;
+class TMysletka;
+
+// The program's windows, created in order: the main window first (it becomes
+// the application's main window), then the hidden about window.
+struct ProgramWindows
+{
+    TMysletka *main = nullptr;
+    TAbou *about = nullptr;
+};
+
+// Sets up the application object for the program's windows: design fonts and
+// an orderly exit on termination signals.
+void prepareApplication(TApplication &app);
+
+// Creates both windows; the caller owns them and deletes them in reverse order.
+ProgramWindows createWindows(TApplication &app);

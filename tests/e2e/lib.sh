@@ -1,0 +1,118 @@
+# Shared helpers for the end-to-end tests: a private X server with icewm (which
+# has a taskbar and a notification area), the program under test, and ways to
+# look at them from outside. Source it from a test script; call start_desktop.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d /tmp/mysletka-e2e.XXXXXX)
+E2E_PIDS=()
+PROGRAM_PID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        import -window root "$E2E_TMP/failure.png" 2>/dev/null &&
+            echo "screenshot at $E2E_TMP/failure.png" >&2 || true
+    fi
+    [ -f "$E2E_TMP/program.log" ] && { echo "--- program output:" >&2; cat "$E2E_TMP/program.log" >&2; }
+    exit 1
+}
+
+cleanup() {
+    local pid
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    if [ "${E2E_KEEP:-0}" != 1 ] && [ ! -f "$E2E_TMP/failure.png" ]; then rm -rf "$E2E_TMP"; fi
+}
+trap cleanup EXIT
+
+# wait_for TIMEOUT_SECONDS COMMAND...: retries COMMAND until it succeeds.
+wait_for() {
+    local timeout=$1; shift
+    local deadline=$((SECONDS + timeout))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+# start_desktop [WITH_WM=1]: Xvfb on a free display, then icewm with its tray.
+start_desktop() {
+    local with_wm=${1:-1}
+    exec 5> "$E2E_TMP/displayfd"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
+    exec 5>&-
+    # Stay on the XEmbed tray: Qt would use a D-Bus tray if a session bus had one.
+    unset DBUS_SESSION_BUS_ADDRESS
+    export HOME="$E2E_TMP/home"
+    mkdir -p "$HOME"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    wait_for 20 xdpyinfo || fail "X server $DISPLAY not reachable"
+    if [ "$with_wm" = 1 ]; then
+        icewm >"$E2E_TMP/icewm.log" 2>&1 &
+        E2E_PIDS+=($!)
+        # The window manager is up once it owns the EWMH check window.
+        wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+            fail "icewm did not start"
+        # And the notification area once its selection has an owner.
+        wait_for 20 sh -c 'xprop -root _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1; xwininfo -root -tree | grep -qi tray' || true
+    fi
+}
+
+# start_program BINARY [ARGS...]: starts it and waits for its main window.
+start_program() {
+    "$@" >"$E2E_TMP/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    wait_for 30 main_window || fail "the main window did not appear"
+    MAIN_WINDOW=$(main_window)
+}
+
+# The main window's X id (the window whose title ends in the program's name).
+main_window() {
+    xdotool search --onlyvisible --name 'Мыслетка v1\.5$' 2>/dev/null | head -n1 | grep .
+}
+
+# window_geometry ID: prints "X Y W H" of the window's outer edge on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+window_is_mapped() {
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
+# pixel_color X Y: "#RRGGBB" of the screen at that point.
+pixel_color() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+
+screenshot() {
+    import -window root "$1"
+}
+
+# Internal xcb errors mean the program misbehaved against a real X server.
+check_program_log() {
+    if grep -q "qt.qpa.xcb: internal error" "$E2E_TMP/program.log" 2>/dev/null; then
+        fail "the program reported xcb internal errors"
+    fi
+}
+
+program_alive() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# wait_program_exit TIMEOUT: waits for the program to end; sets PROGRAM_STATUS.
+wait_program_exit() {
+    local timeout=$1
+    wait_for "$timeout" sh -c "! kill -0 $PROGRAM_PID" || return 1
+    PROGRAM_STATUS=0
+    wait "$PROGRAM_PID" || PROGRAM_STATUS=$?
+    PROGRAM_PID=
+}
