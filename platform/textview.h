@@ -1,1 +1,44 @@
 #pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <vector>
+
+// A read-only text view that speaks in offsets into its full text, where each
+// line ends with CR LF (two characters). Qt's document holds the lines joined
+// by single separators, so an offset maps to a Qt position by subtracting the
+// line breaks before it. The last line's CR LF has no counterpart in the
+// document: offsets L-2..L all map to its end, which reads back as L.
+class TextView : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TextView(QWidget *parent = nullptr);
+
+    // Fills the view; it keeps its own copy of the full text.
+    void setLines(const QStringList &lines);
+
+    // The full text, CR LF included.
+    QString text() const { return m_text; }
+
+    int selStart() const;
+    int selLength() const;
+    QString selText() const;
+
+    // Selects [start, start + length), clamped into the text, and scrolls the
+    // caret (at the end of the selection) into sight.
+    void setSelection(int start, int length);
+    // Collapses the selection to a caret at offset, clamped into the text.
+    // Leaves the scroll position alone: a failed search must not jump away.
+    void setCaret(int offset);
+
+    // Conversions between full-text offsets and Qt cursor positions.
+    int toQtPosition(int offset) const;
+    int toOffset(int qtPosition) const;
+
+private:
+    QString m_text;
+    // Offset of each line's start in m_text, ascending; empty without lines.
+    std::vector<int> m_lineStarts;
+};

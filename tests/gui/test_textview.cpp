@@ -1,0 +1,209 @@
+#include "platform/textview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+
+class TestTextView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fullTextEndsEveryLineWithCrLf();
+    void offsets_data();
+    void offsets();
+    void selectionAcrossLineBreaks_data();
+    void selectionAcrossLineBreaks();
+    void emptyView();
+    void readOnlyButCaretMoves();
+    void copyPutsSelectionOnClipboard();
+    void setSelectionScrollsFarMatchIntoView();
+    void setCaretDoesNotScroll();
+
+private:
+    static QStringList sample();
+};
+
+// "NEW", an empty line, a Cyrillic line, a last line: offsets 0, 5, 7, 15.
+QStringList TestTextView::sample()
+{
+    return {QStringLiteral("NEW"), QString(), QStringLiteral("Ёжик в"), QStringLiteral("туман")};
+}
+
+void TestTextView::fullTextEndsEveryLineWithCrLf()
+{
+    TextView view;
+    view.setLines(sample());
+    QCOMPARE(view.text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QVERIFY(view.isReadOnly());
+}
+
+void TestTextView::offsets_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("qtPosition");
+    QTest::addColumn<int>("readBack");
+
+    // Full text length 22; Qt document "NEW\n\nЁжик в\nтуман", 17 positions + end.
+    const QStringList s = sample();
+    QTest::newRow("start") << s << 0 << 0 << 0;
+    QTest::newRow("inside first line") << s << 2 << 2 << 2;
+    QTest::newRow("before CR") << s << 3 << 3 << 3;
+    QTest::newRow("between CR and LF maps to line end") << s << 4 << 3 << 3;
+    QTest::newRow("empty line") << s << 5 << 4 << 5;
+    QTest::newRow("empty line's LF") << s << 6 << 4 << 5;
+    QTest::newRow("first Cyrillic entry at 7") << s << 7 << 5 << 7;
+    QTest::newRow("inside Cyrillic line") << s << 10 << 8 << 10;
+    QTest::newRow("last line start") << s << 15 << 12 << 15;
+    QTest::newRow("last line inside") << s << 17 << 14 << 17;
+    QTest::newRow("last line end reads as L") << s << 20 << 17 << 22;
+    QTest::newRow("final LF reads as L") << s << 21 << 17 << 22;
+    QTest::newRow("text end") << s << 22 << 17 << 22;
+    QTest::newRow("beyond the text clamps") << s << 99 << 17 << 22;
+    QTest::newRow("negative clamps") << s << -3 << 0 << 0;
+
+    // The laws page ends with an empty line: two line breaks at the end.
+    const QStringList trailing{QStringLiteral("ab"), QString()};
+    QTest::newRow("trailing empty line start") << trailing << 4 << 3 << 6;
+    QTest::newRow("before trailing empty line") << trailing << 2 << 2 << 2;
+    QTest::newRow("one line") << QStringList{QStringLiteral("xyz")} << 1 << 1 << 1;
+}
+
+void TestTextView::offsets()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, offset);
+    QFETCH(int, qtPosition);
+    QFETCH(int, readBack);
+
+    TextView view;
+    view.setLines(lines);
+    QCOMPARE(view.toQtPosition(offset), qtPosition);
+    view.setCaret(offset);
+    QCOMPARE(view.textCursor().position(), qtPosition);
+    QCOMPARE(view.textCursor().hasSelection(), false);
+    QCOMPARE(view.selStart(), readBack);
+    QCOMPARE(view.selLength(), 0);
+    QCOMPARE(view.toOffset(qtPosition), readBack);
+}
+
+void TestTextView::selectionAcrossLineBreaks_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("selText");
+
+    QTest::newRow("within a Cyrillic line") << 8 << 3 << 8 << 3 << QStringLiteral("жик");
+    QTest::newRow("across two breaks") << 2 << 6 << 2 << 6 << QStringLiteral("W\r\n\r\nЁ");
+    QTest::newRow("ending between CR and LF") << 7 << 7 << 7 << 6 << QStringLiteral("Ёжик в");
+    QTest::newRow("match ending the last line reaches L")
+        << 17 << 3 << 17 << 5 << QStringLiteral("ман\r\n");
+    QTest::newRow("length past the end clamps")
+        << 15 << 100 << 15 << 7 << QStringLiteral("туман\r\n");
+    QTest::newRow("negative length is a caret") << 9 << -4 << 9 << 0 << QString();
+}
+
+void TestTextView::selectionAcrossLineBreaks()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+
+    TextView view;
+    view.setLines(sample());
+    view.setSelection(start, length);
+    QTEST(view.selStart(), "selStart");
+    QTEST(view.selLength(), "selLength");
+    QTEST(view.selText(), "selText");
+}
+
+void TestTextView::emptyView()
+{
+    TextView view;
+    view.setLines({});
+    QCOMPARE(view.text(), QString());
+    view.setSelection(3, 4);
+    QCOMPARE(view.selStart(), 0);
+    QCOMPARE(view.selLength(), 0);
+    QCOMPARE(view.selText(), QString());
+}
+
+void TestTextView::readOnlyButCaretMoves()
+{
+    TextView view;
+    view.setLines(sample());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setCaret(7);
+
+    QTest::keyClicks(&view, QStringLiteral("xyz"));
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QCOMPARE(view.text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QCOMPARE(view.selStart(), 7);
+
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.selStart(), 8);
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(view.selStart(), 13);
+    QTest::keyClick(&view, Qt::Key_Right); // over the line break
+    QCOMPARE(view.selStart(), 15);
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(view.selStart(), 13);
+    QCOMPARE(view.selText(), QStringLiteral("\r\n"));
+}
+
+void TestTextView::copyPutsSelectionOnClipboard()
+{
+    TextView view;
+    view.setLines(sample());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QApplication::clipboard()->clear();
+    view.setSelection(2, 9);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("W\n\nЁжик"));
+}
+
+void TestTextView::setSelectionScrollsFarMatchIntoView()
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("Строка номер %1").arg(i);
+    TextView view;
+    view.resize(407, 241);
+    view.setLines(lines);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+
+    const int far = int(view.text().indexOf(QStringLiteral("номер 1500")));
+    view.setSelection(far, 10);
+    QCOMPARE(view.selText(), QStringLiteral("номер 1500"));
+    QVERIFY(view.verticalScrollBar()->value() > 0);
+    QVERIFY(view.viewport()->rect().contains(view.cursorRect()));
+    QCOMPARE(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void TestTextView::setCaretDoesNotScroll()
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    TextView view;
+    view.resize(300, 200);
+    view.setLines(lines);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setCaret(int(view.text().size()));
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+    QCOMPARE(view.selStart(), int(view.text().size()));
+}
+
+QTEST_MAIN(TestTextView)
+#include "test_textview.moc"
