@@ -1,1 +1,44 @@
 #pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The small modeless find box: a find-what field, Match case, Find Next and
+// Cancel. Closing only hides it, so its text and Match case live on.
+class FindDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxFindText = 255;
+
+    explicit FindDialog(QWidget *parent = nullptr);
+
+    QString findText() const;
+    void setFindText(const QString &text); // cut to MaxFindText
+
+    bool matchCase() const;
+    void setMatchCase(bool on);
+
+    // Remembers the point. An open box moves there only when the point differs
+    // from the one last set, so a box the user dragged stays put otherwise.
+    void setPosition(const QPoint &screenTopLeft);
+
+    // Opens the box at the point last set, or brings an open one to the front
+    // without touching what the user typed.
+    void execute();
+
+signals:
+    void findNextRequested();
+
+private:
+    QLineEdit *m_findWhat;
+    QCheckBox *m_matchCase;
+    QPushButton *m_findNext;
+    std::optional<QPoint> m_position;
+};

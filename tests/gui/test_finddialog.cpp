@@ -1,0 +1,199 @@
+#include "platform/finddialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestFindDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controlsAndTexts();
+    void enterAndFindNextRequestFindWithoutClosing_data();
+    void enterAndFindNextRequestFindWithoutClosing();
+    void findTextIsCutTo255_data();
+    void findTextIsCutTo255();
+    void cancelAndEscHideButKeepState_data();
+    void cancelAndEscHideButKeepState();
+    void samePointKeepsDraggedBox();
+    void newPointMovesOpenBox();
+    void freshOpenUsesLastPoint();
+    void executeOnOpenBoxKeepsTypedText();
+
+private:
+    static QLineEdit *findWhat(FindDialog &d) { return d.findChild<QLineEdit *>("FindWhat"); }
+    // QTest::keyClicks only knows Latin-1; type Cyrillic as key events with text.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static void open(FindDialog &d)
+    {
+        d.execute();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+    }
+};
+
+void TestFindDialog::controlsAndTexts()
+{
+    QWidget main;
+    FindDialog d(&main);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Найти"));
+    QVERIFY(!d.isModal());
+    QVERIFY(d.windowFlags() & Qt::Dialog);
+    QCOMPARE(d.parentWidget(), &main);
+    QVERIFY(findWhat(d));
+    QCOMPARE(findWhat(d)->maxLength(), 255);
+    auto *matchCase = d.findChild<QCheckBox *>("MatchCase");
+    QVERIFY(matchCase);
+    QCOMPARE(matchCase->text(), QStringLiteral("С учётом регистра"));
+    QVERIFY(!matchCase->isChecked());
+    auto *findNext = d.findChild<QPushButton *>("FindNext");
+    QVERIFY(findNext);
+    QCOMPARE(findNext->text(), QStringLiteral("Найти далее"));
+    QVERIFY(findNext->isDefault());
+    QCOMPARE(d.findChild<QPushButton *>("Cancel")->text(), QStringLiteral("Отмена"));
+    QCOMPARE(d.findChildren<QPushButton *>().size(), 2); // no direction or whole-word
+    QCOMPARE(d.findChildren<QCheckBox *>().size(), 1);
+    QCOMPARE(d.findChild<QLabel *>()->text(), QStringLiteral("Что:"));
+
+    d.setMatchCase(true);
+    QVERIFY(matchCase->isChecked());
+    QVERIFY(d.matchCase());
+}
+
+void TestFindDialog::enterAndFindNextRequestFindWithoutClosing_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Enter in the field") << true;
+    QTest::newRow("Find Next clicked") << false;
+}
+
+void TestFindDialog::enterAndFindNextRequestFindWithoutClosing()
+{
+    QFETCH(bool, byEnter);
+    FindDialog d;
+    open(d);
+    QSignalSpy spy(&d, &FindDialog::findNextRequested);
+    type(findWhat(d), QStringLiteral("закон"));
+    if (byEnter)
+        QTest::keyClick(findWhat(d), Qt::Key_Return);
+    else
+        QTest::mouseClick(d.findChild<QPushButton *>("FindNext"), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(d.findText(), QStringLiteral("закон"));
+    QVERIFY(d.isVisible());
+}
+
+void TestFindDialog::findTextIsCutTo255_data()
+{
+    QTest::addColumn<bool>("byPaste");
+    QTest::newRow("setFindText") << false;
+    QTest::newRow("typed into the field") << true;
+}
+
+void TestFindDialog::findTextIsCutTo255()
+{
+    QFETCH(bool, byPaste);
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QChar(u'а' + i % 32);
+    FindDialog d;
+    if (byPaste) {
+        open(d);
+        findWhat(d)->insert(text); // what a paste does
+    } else {
+        d.setFindText(text);
+    }
+    QCOMPARE(d.findText(), text.left(255));
+}
+
+void TestFindDialog::cancelAndEscHideButKeepState_data()
+{
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestFindDialog::cancelAndEscHideButKeepState()
+{
+    QFETCH(bool, byEsc);
+    QWidget main;
+    auto *d = new FindDialog(&main);
+    QPointer<FindDialog> alive(d);
+    open(*d);
+    d->setMatchCase(true);
+    type(findWhat(*d), QStringLiteral("ёж"));
+    if (byEsc)
+        QTest::keyClick(findWhat(*d), Qt::Key_Escape);
+    else
+        QTest::mouseClick(d->findChild<QPushButton *>("Cancel"), Qt::LeftButton);
+    QTRY_VERIFY(!d->isVisible());
+    QVERIFY(alive);
+    QVERIFY(d->matchCase());
+    QCOMPARE(d->findText(), QStringLiteral("ёж"));
+}
+
+void TestFindDialog::samePointKeepsDraggedBox()
+{
+    FindDialog d;
+    d.setPosition(QPoint(100, 200));
+    open(d);
+    QTRY_COMPARE(d.pos(), QPoint(100, 200));
+    d.move(300, 50); // the user drags it
+    QTRY_COMPARE(d.pos(), QPoint(300, 50));
+    d.setPosition(QPoint(100, 200));
+    d.execute();
+    QCOMPARE(d.pos(), QPoint(300, 50));
+}
+
+void TestFindDialog::newPointMovesOpenBox()
+{
+    FindDialog d;
+    d.setPosition(QPoint(100, 200));
+    open(d);
+    d.move(300, 50);
+    d.setPosition(QPoint(120, 210)); // the main window has moved
+    QTRY_COMPARE(d.pos(), QPoint(120, 210));
+}
+
+void TestFindDialog::freshOpenUsesLastPoint()
+{
+    FindDialog d;
+    d.setPosition(QPoint(100, 200));
+    open(d);
+    d.move(300, 50);
+    d.reject();
+    QVERIFY(!d.isVisible());
+    d.setPosition(QPoint(100, 200)); // same point: applied on opening afresh
+    open(d);
+    QTRY_COMPARE(d.pos(), QPoint(100, 200));
+    d.reject();
+    d.setPosition(QPoint(40, 60)); // set while closed
+    QCOMPARE(d.pos(), QPoint(100, 200));
+    open(d);
+    QTRY_COMPARE(d.pos(), QPoint(40, 60));
+}
+
+void TestFindDialog::executeOnOpenBoxKeepsTypedText()
+{
+    FindDialog d;
+    d.setFindText(QStringLiteral("старое"));
+    open(d);
+    findWhat(d)->clear();
+    type(findWhat(d), QStringLiteral("нов"));
+    findWhat(d)->setCursorPosition(1);
+    d.execute();
+    QCOMPARE(d.findText(), QStringLiteral("нов"));
+    QCOMPARE(findWhat(d)->cursorPosition(), 1);
+    QVERIFY(!findWhat(d)->hasSelectedText());
+    QVERIFY(d.isVisible());
+}
+
+QTEST_MAIN(TestFindDialog)
+#include "test_finddialog.moc"
