@@ -265,7 +265,8 @@ std::optional<QStringList> render(const Saying &s, const PagePlan &plan, const B
         return std::nullopt;
     if (bucket.source == Bucket::OthersWithAuthor) {
         const QString authorLine = plan.authorPrefix + author;
-        if (authorLine.size() > plan.width)
+        // The saying's last line goes on to the author line, so it takes a space.
+        if (authorLine.size() > plan.width || lines.back().size() + 1 > plan.width)
             return std::nullopt;
         lines.back().append(u' ');
         lines.append(authorLine);
