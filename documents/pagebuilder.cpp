@@ -91,10 +91,10 @@ bool looksObscene(const QString &text)
                                           u"ебат"_s, u"ебан"_s, u"ебал"_s,  u"ебну"_s,
                                           u"бляд"_s, u"блят"_s, u"засран"_s};
     static const QStringList beginnings = {
-        u"бля"_s,   u"ебл"_s,    u"еб"_s,    u"муда"_s, u"мудил"_s, u"пидор"_s,
-        u"пидар"_s, u"педик"_s,  u"залуп"_s, u"сука"_s, u"суки"_s,  u"сучк"_s,
-        u"сучар"_s, u"гандон"_s, u"жоп"_s,   u"говн"_s, u"дерьм"_s, u"сран"_s,
-        u"срать"_s, u"ссать"_s,  u"нахер"_s, u"хер"_s,  u"трахн"_s, u"трах"_s};
+        u"бля"_s,    u"ебл"_s,   u"еб"_s,    u"муда"_s, u"мудил"_s, u"пидор"_s, u"пидар"_s,
+        u"педик"_s,  u"залуп"_s, u"сука"_s,  u"суки"_s, u"сучк"_s,  u"сучар"_s, u"гандон"_s,
+        u"жоп"_s,    u"говн"_s,  u"дерьм"_s, u"сран"_s, u"срать"_s, u"ссать"_s, u"нахер"_s,
+        u"нахрен"_s, u"shit"_s,  u"fuck"_s,  u"хер"_s,  u"трахн"_s, u"трах"_s};
     QString lower = text.toLower();
     lower.replace(u'ё', u'е');
     for (const QString &f : fragments) {
