@@ -31,6 +31,14 @@ private:
     QPointer<QWidget> m_mainForm;
 };
 
+// The application title for a program file: its name without folder and
+// extension, the first letter upper case and the rest lower case.
+QString titleFromProgramPath(const QString &path);
+
+// The failure box's text: the message with a full stop added when it does not
+// end in one. An empty message stays empty.
+QString withFullStop(const QString &message);
+
 // The running application object, or nullptr when the program runs on a plain
 // QApplication (as some tests do).
 TApplication *application();

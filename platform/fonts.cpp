@@ -1,1 +1,83 @@
 #include "platform/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <limits>
+
+namespace Platform {
+
+QStringList designFontCandidates()
+{
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+}
+
+std::vector<std::pair<QString, int>> designLabelTexts()
+{
+    return {
+        {QStringLiteral("В программе около 2000 отобраных афоризм,"), 236},
+        {QStringLiteral("И собрание самых дурацких законов со всего света"), 268},
+        {QStringLiteral("высказываний Кащеева и др."), 155},
+    };
+}
+
+namespace {
+
+// How many pixels the widest design text sticks out of its label (<= 0: fits).
+int worstOverflow(const QString &family)
+{
+    QFont font(family);
+    font.setPixelSize(designFontPixelSize);
+    const QFontMetrics metrics(font);
+    int worst = std::numeric_limits<int>::min();
+    for (const auto &[text, width] : designLabelTexts())
+        worst = std::max(worst, metrics.horizontalAdvance(text) - width);
+    return worst;
+}
+
+} // namespace
+
+bool fitsDesignLabels(const QString &family)
+{
+    // A missing family would be measured in whatever font Qt falls back to.
+    return QFontDatabase::hasFamily(family) && worstOverflow(family) <= 0;
+}
+
+QString chooseDesignSubstitute(const QStringList &candidates)
+{
+    QString best;
+    int bestOverflow = std::numeric_limits<int>::max();
+    for (const QString &family : candidates) {
+        if (!QFontDatabase::hasFamily(family))
+            continue;
+        const int overflow = worstOverflow(family);
+        if (overflow <= 0)
+            return family;
+        if (overflow < bestOverflow) {
+            best = family;
+            bestOverflow = overflow;
+        }
+    }
+    return best;
+}
+
+void installFontSubstitutions()
+{
+    const QString substitute = chooseDesignSubstitute(designFontCandidates());
+    if (substitute.isEmpty())
+        return; // leave it to fontconfig's own aliases
+    QFont::removeSubstitutions(designFontFamily);
+    QFont::insertSubstitution(designFontFamily, substitute);
+}
+
+QFont designFont()
+{
+    QFont font(designFontFamily);
+    font.setPixelSize(designFontPixelSize);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    return font;
+}
+
+} // namespace Platform

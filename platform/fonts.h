@@ -1,1 +1,40 @@
 #pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+// The windows are designed in "MS Sans Serif" at height -11: 11 pixels, 8 pt at
+// 96 dpi. The name is not a font Debian ships, so it is mapped to a real one.
+inline const QString designFontFamily = QStringLiteral("MS Sans Serif");
+inline constexpr int designFontPixelSize = 11;
+
+// Real sans fonts with Cyrillic that Debian ships, in order of preference:
+// Liberation Sans (package fonts-liberation2), DejaVu Sans (fonts-dejavu-core).
+QStringList designFontCandidates();
+
+// The longest label texts of the design with the widths (pixels) their labels
+// have; a substitute must keep each text inside its label.
+std::vector<std::pair<QString, int>> designLabelTexts();
+
+// Whether `family` is installed and, at the design size, keeps every design
+// label text within its width.
+bool fitsDesignLabels(const QString &family);
+
+// The first installed candidate that fits the design labels; when none fits,
+// the installed one that overflows least; empty when none is installed.
+QString chooseDesignSubstitute(const QStringList &candidates);
+
+// Maps the design font name to the chosen real font. Call once at start, before
+// any window is created; calling it again is harmless.
+void installFontSubstitutions();
+
+// "MS Sans Serif", 11 pixels, normal weight.
+QFont designFont();
+
+} // namespace Platform

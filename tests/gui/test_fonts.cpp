@@ -1,0 +1,112 @@
+#include "platform/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QtTest>
+
+using namespace Platform;
+
+class TestFonts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The project installs both packages; without them the choice is not testable.
+        for (const QString &family : designFontCandidates())
+            QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + " is not installed"));
+        installFontSubstitutions();
+    }
+
+    void designFontIsTheDesignName()
+    {
+        const QFont font = designFont();
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pixelSize(), 11);
+        QCOMPARE(font.weight(), QFont::Normal);
+        QVERIFY(!font.italic());
+        QVERIFY(!font.underline());
+        QVERIFY(!font.strikeOut());
+    }
+
+    void designNameResolvesToTheChosenFont()
+    {
+        const QString chosen = chooseDesignSubstitute(designFontCandidates());
+        QVERIFY(fitsDesignLabels(chosen));
+        // Qt keeps substitution names in lower case.
+        const QStringList substitutes = QFont::substitutes(designFontFamily);
+        QCOMPARE(substitutes.size(), 1);
+        QCOMPARE(substitutes.first(), chosen.toLower());
+
+        const QFontInfo info(designFont());
+        QCOMPARE(info.family(), chosen);
+        QCOMPARE(info.pixelSize(), 11);
+    }
+
+    void installingAgainKeepsOneSubstitute()
+    {
+        const QStringList before = QFont::substitutes(designFontFamily);
+        installFontSubstitutions();
+        QCOMPARE(QFont::substitutes(designFontFamily), before);
+    }
+
+    void designTextsFitTheirLabels_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        for (const auto &[text, width] : designLabelTexts())
+            QTest::newRow(qPrintable(text.left(12))) << text << width;
+    }
+
+    void designTextsFitTheirLabels()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const int advance = QFontMetrics(designFont()).horizontalAdvance(text);
+        QVERIFY2(advance <= width,
+                 qPrintable(QStringLiteral("%1 px > %2 px").arg(advance).arg(width)));
+    }
+
+    void chooseSubstitute_data()
+    {
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<QString>("expected");
+        // DejaVu Sans is wider than the design's labels; Liberation Sans holds them.
+        QTest::newRow("fitting one wins over an earlier wide one")
+            << QStringList{"DejaVu Sans", "Liberation Sans"} << "Liberation Sans";
+        QTest::newRow("missing family skipped")
+            << QStringList{"No Such Font Mysletka", "Liberation Sans"} << "Liberation Sans";
+        QTest::newRow("none fits: the installed one")
+            << QStringList{"No Such Font Mysletka", "DejaVu Sans"} << "DejaVu Sans";
+        QTest::newRow("none installed") << QStringList{"No Such Font Mysletka"} << QString();
+        QTest::newRow("empty") << QStringList{} << QString();
+    }
+
+    void chooseSubstitute()
+    {
+        QFETCH(QStringList, candidates);
+        QFETCH(QString, expected);
+        QCOMPARE(chooseDesignSubstitute(candidates), expected);
+    }
+
+    void fitsOnlyInstalledFittingFonts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("Liberation Sans") << "Liberation Sans" << true;
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans" << false;
+        QTest::newRow("missing") << "No Such Font Mysletka" << false;
+    }
+
+    void fitsOnlyInstalledFittingFonts()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, fits);
+        QCOMPARE(fitsDesignLabels(family), fits);
+    }
+};
+
+QTEST_MAIN(TestFonts)
+#include "test_fonts.moc"
