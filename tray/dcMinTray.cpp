@@ -1,1 +1,244 @@
 #include "tray/dcMinTray.h"
+
+#include "platform/application.h"
+#include "platform/syscommand.h"
+#include "platform/taskbar.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#ifdef MYSLETKA_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
+
+namespace {
+
+// Qt shows its icon through the D-Bus StatusNotifierItem protocol when this
+// service is on the session bus; that tray never reports a double click.
+bool statusNotifierTrayInUse()
+{
+#ifdef MYSLETKA_HAVE_DBUS
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    return bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+#else
+    return false;
+#endif
+}
+
+class SystemTrayIcon final : public TTrayIcon
+{
+public:
+    // Qt picks the kind of tray when the icon is created; ask at the same time.
+    SystemTrayIcon() : m_statusNotifier(statusNotifierTrayInUse()) {}
+
+    bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    bool reportsDoubleClick() const override { return !m_statusNotifier; }
+    void setIcon(const QIcon &icon) override { m_icon.setIcon(icon); }
+    void setToolTip(const QString &tip) override { m_icon.setToolTip(tip); }
+    void show() override { m_icon.show(); }
+    void hide() override { m_icon.hide(); }
+
+    void setActivationHandler(std::function<void(Reason)> handler) override
+    {
+        QObject::disconnect(m_connection);
+        m_connection = QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_icon,
+                                        [handler = std::move(handler)](Reason reason) {
+                                            if (handler)
+                                                handler(reason);
+                                        });
+    }
+
+private:
+    QSystemTrayIcon m_icon;
+    bool m_statusNotifier;
+    QMetaObject::Connection m_connection;
+};
+
+} // namespace
+
+std::unique_ptr<TTrayIcon> TTrayIcon::createSystemTrayIcon()
+{
+    return std::make_unique<SystemTrayIcon>();
+}
+
+namespace DCMinTray {
+
+QString cutTip(const QString &text)
+{
+    qsizetype end = 0;
+    for (int count = 0; count < MaxTipLength && end < text.size(); ++count) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                          text.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+QString tipText(const QString &hint, const QString &caption)
+{
+    return cutTip(hint.isEmpty() ? caption : hint);
+}
+
+bool shouldAttach(bool designing, const QObject *owner, const QWidget *mainForm)
+{
+    if (designing || !owner || !owner->isWidgetType())
+        return false;
+    const auto *form = static_cast<const QWidget *>(owner);
+    return form->isWindow() && (!mainForm || mainForm == form);
+}
+
+bool restoresOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick)
+{
+    // The XEmbed tray reports a double click as Trigger then DoubleClick:
+    // acting on Trigger there would restore on a single click.
+    if (reason == QSystemTrayIcon::DoubleClick)
+        return true;
+    return reason == QSystemTrayIcon::Trigger && !trayReportsDoubleClick;
+}
+
+} // namespace DCMinTray
+
+TDCMinTray::TDCMinTray(QObject *owner, std::unique_ptr<TTrayIcon> icon)
+    : QObject(owner), m_icon(icon ? std::move(icon) : TTrayIcon::createSystemTrayIcon())
+{
+}
+
+TDCMinTray::~TDCMinTray()
+{
+    // Held by the window, the minimiser goes while the window is being
+    // destroyed, before the window's Destroy event: take the icon away here.
+    hideTrayIcon();
+    restoreWndProc();
+}
+
+void TDCMinTray::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    if (m_trayIconShown)
+        m_icon->setToolTip(DCMinTray::cutTip(m_hint));
+}
+
+void TDCMinTray::loaded()
+{
+    if (m_attached)
+        return;
+    TApplication *app = application();
+    if (!DCMinTray::shouldAttach(m_designing, parent(), app ? app->mainForm() : nullptr))
+        return;
+    m_form = static_cast<QWidget *>(parent());
+    m_form->installEventFilter(this);
+    connect(m_form, &QObject::destroyed, this, [this] { formDestroyed(); });
+    m_icon->setActivationHandler([this](TTrayIcon::Reason reason) { iconActivated(reason); });
+    m_attached = true;
+    m_filterInstalled = true;
+}
+
+void TDCMinTray::showTrayIcon()
+{
+    QIcon icon = m_form ? m_form->windowIcon() : QIcon();
+    if (icon.isNull())
+        icon = QApplication::windowIcon();
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(DCMinTray::tipText(m_hint, m_form ? m_form->windowTitle() : QString()));
+    m_icon->show();
+    m_trayIconShown = true;
+}
+
+void TDCMinTray::hideTrayIcon()
+{
+    if (!m_trayIconShown)
+        return;
+    m_icon->hide();
+    m_trayIconShown = false;
+}
+
+void TDCMinTray::restoreWndProc()
+{
+    if (!m_filterInstalled)
+        return;
+    if (m_form)
+        m_form->removeEventFilter(this);
+    m_filterInstalled = false;
+}
+
+void TDCMinTray::iconActivated(TTrayIcon::Reason reason)
+{
+    if (m_trayIconShown && DCMinTray::restoresOn(reason, m_icon->reportsDoubleClick()))
+        restoreFromTray();
+}
+
+bool TDCMinTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_form || watched != m_form)
+        return false;
+    if (event->type() == SysCommandEvent::eventType()) {
+        // Without a notification area the window minimises as usual, so the
+        // reader can always get it back.
+        const auto *command = static_cast<const SysCommandEvent *>(event);
+        if (command->command() != SysCommandEvent::ScMinimize || !m_icon->isAvailable())
+            return false;
+        minimizeToTray();
+        return true;
+    }
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // A minimise from the window manager: it has already iconified the
+        // window. Act once the state change has run its course (showMinimized()
+        // shows the window again right after it).
+        if (m_form->isMinimized() && m_icon->isAvailable())
+            QMetaObject::invokeMethod(
+                this, [this] { hideWindowFromWindowManager(); }, Qt::QueuedConnection);
+        break;
+    case QEvent::Destroy:
+        formDestroyed();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TDCMinTray::minimizeToTray()
+{
+    m_restorePos = m_form->pos();
+    m_form->hide();
+    showTrayIcon();
+}
+
+void TDCMinTray::hideWindowFromWindowManager()
+{
+    if (!m_form || !m_filterInstalled || !m_form->isVisible() || !m_form->isMinimized())
+        return;
+    m_restorePos = m_form->pos();
+    // Normal state first: on a hidden window Qt would map it to de-iconify it,
+    // and a window hidden while iconic comes back iconic on its next show.
+    m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
+    m_form->hide();
+    showTrayIcon();
+}
+
+void TDCMinTray::restoreFromTray()
+{
+    hideTrayIcon();
+    if (!m_form)
+        return;
+    // From now on the program has a taskbar button.
+    Platform::setSkipTaskbar(m_form, false);
+    // Without a position of its own the window manager may place it anew.
+    m_form->move(m_restorePos);
+    // show() alone may map it iconic.
+    m_form->showNormal();
+    m_form->raise();
+    m_form->activateWindow();
+}
+
+void TDCMinTray::formDestroyed()
+{
+    hideTrayIcon();
+    restoreWndProc();
+}

@@ -1,1 +1,110 @@
 #pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The notification-area icon as the tray minimiser uses it. The default is a
+// QSystemTrayIcon; tests put a fake in its place.
+class TTrayIcon
+{
+public:
+    using Reason = QSystemTrayIcon::ActivationReason;
+
+    virtual ~TTrayIcon() = default;
+
+    // A notification area to show the icon in exists.
+    virtual bool isAvailable() const = 0;
+    // The tray reports double clicks (the XEmbed one does; the D-Bus
+    // StatusNotifierItem one never does).
+    virtual bool reportsDoubleClick() const = 0;
+
+    virtual void setIcon(const QIcon &icon) = 0;
+    virtual void setToolTip(const QString &tip) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual void setActivationHandler(std::function<void(Reason)> handler) = 0;
+
+    // The QSystemTrayIcon adapter.
+    static std::unique_ptr<TTrayIcon> createSystemTrayIcon();
+};
+
+// The minimiser's decisions, free of windows and icons.
+namespace DCMinTray {
+
+inline constexpr int MaxTipLength = 63;
+
+// Text cut to its first 63 characters (a surrogate pair counts as one).
+QString cutTip(const QString &text);
+
+// The icon's tip: the hint, or the window's caption when there is no hint.
+QString tipText(const QString &hint, const QString &caption);
+
+// Attach only at run time, to a top-level window, and only to the
+// application's main window (or the first window, before there is one).
+bool shouldAttach(bool designing, const QObject *owner, const QWidget *mainForm);
+
+// Which icon activation brings the window back.
+bool restoresOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick);
+
+} // namespace DCMinTray
+
+// The tray minimiser: on the owner window's minimise request it hides the
+// window (and so its taskbar button) and shows an icon in the notification
+// area; a double click on the icon brings the window back.
+class TDCMinTray : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Hint READ hint WRITE setHint)
+
+public:
+    // owner: the window that holds the component (its QObject parent).
+    // icon: the icon to use, by default a QSystemTrayIcon.
+    explicit TDCMinTray(QObject *owner, std::unique_ptr<TTrayIcon> icon = nullptr);
+    ~TDCMinTray() override;
+
+    QString hint() const { return m_hint; }
+    void setHint(const QString &hint);
+
+    bool designing() const { return m_designing; }
+    void setDesigning(bool designing) { m_designing = designing; }
+
+    // Called by the owner once its controls are built, before its FormCreate.
+    void loaded();
+
+    bool isAttached() const { return m_attached; }
+    bool trayIconShown() const { return m_trayIconShown; }
+    QWidget *ownerForm() const { return m_form; }
+
+    void showTrayIcon();
+    void hideTrayIcon();
+    // Takes the minimiser's filter off the window again.
+    void restoreWndProc();
+
+    // What the icon reports; the icon adapter calls it.
+    void iconActivated(TTrayIcon::Reason reason);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void minimizeToTray();
+    void hideWindowFromWindowManager();
+    void restoreFromTray();
+    void formDestroyed();
+
+    QPointer<QWidget> m_form;
+    QString m_hint;
+    bool m_attached = false;
+    bool m_filterInstalled = false;
+    bool m_designing = false;
+    std::unique_ptr<TTrayIcon> m_icon;
+    bool m_trayIconShown = false;
+    QPoint m_restorePos;
+};
