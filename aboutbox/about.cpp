@@ -1,1 +1,288 @@
 #include "aboutbox/about.h"
+
+#include "platform/colortaglabel.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+// Controls are placed in the design's client coordinates; the client area
+// started below a 23-pixel title bar and inside a 4-pixel frame that this
+// frameless window no longer has, so everything keeps its old place on screen.
+constexpr QPoint clientOrigin(4, 23);
+
+// The visible part of the window, in window coordinates.
+const QRect shapeRect(133, 119, 275, 181);
+
+const QColor clLime(0x00, 0xFF, 0x00);
+const QColor clBlack(0x00, 0x00, 0x00);
+const QColor clBlue(0x00, 0x00, 0xFF);
+
+QRect clientRect(int left, int top, int width, int height)
+{
+    return {QPoint(left, top) + clientOrigin, QSize(width, height)};
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+                  const QColor &color)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    // The author's name comes from the build settings: never read it as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setText(text);
+    label->setGeometry(geometry);
+    setTextColor(label, color);
+    return label;
+}
+
+// A sunken line along the top edge: a dark pixel row over a light one.
+class TopLineBevel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 1, width() - 1, 1);
+    }
+};
+
+void openLink(const QUrl &url)
+{
+    // The desktop opens it in its own time; a link that failed its check is not opened.
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}
+
+bool isExactly(const QUrl &url, const QString &text)
+{
+    return url.toString(QUrl::FullyEncoded).compare(text, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QUrl mailtoUrl(const QString &email)
+{
+    const QString text = QStringLiteral("mailto:") + email;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("mailto") || url.hasQuery() ||
+        url.hasFragment() || !url.authority().isEmpty() || !email.contains(u'@') ||
+        email.contains(u'%') || !isExactly(url, text))
+        return {};
+    return url;
+}
+
+QUrl webUrl(const QString &web)
+{
+    const QString text = QStringLiteral("http://") + web;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty() ||
+        !url.userInfo().isEmpty() || url.port() != -1 || url.hasQuery() || url.hasFragment() ||
+        web.contains(u'%') || !isExactly(url, text))
+        return {};
+    return url;
+}
+
+TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Abou"));
+    setWindowTitle(QStringLiteral("Abou"));
+    setGeometry(192, 107, 544, 375);
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPixelSize(11);
+    setFont(designFont);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, clLime);
+    setPalette(windowPalette);
+    // Only the painted ellipse is opaque, so its antialiased edge can blend
+    // with the desktop where a compositor allows it.
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    Label4 = makeLabel(this, "Label4", clientRect(152, 152, 236, 13),
+                       QStringLiteral("В программе около 2000 отобраных афоризм,"), clBlack);
+    Label5 = makeLabel(this, "Label5", clientRect(184, 168, 155, 13),
+                       QStringLiteral("высказываний Кащеева и др."), clBlack);
+    Label3 = makeLabel(this, "Label3", clientRect(184, 208, 155, 13),
+                       QStringLiteral("Автор: ") + QString::fromUtf8(MYSLETKA_AUTHOR_NAME), clBlue);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Связь"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(clientRect(208, 222, 121, 43));
+    setBackground(GroupBox2, clLime);
+    setTextColor(GroupBox2, clBlack);
+
+    Label2 = makeLabel(GroupBox2, "Label2", QRect(8, 11, 81, 13),
+                       QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL), clBlue);
+    setBackground(Label2, clLime);
+
+    Bevel2 = new TopLineBevel(this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setGeometry(clientRect(152, 200, 241, 9));
+
+    Label6 = makeLabel(this, "Label6", clientRect(129, 184, 268, 13),
+                       QStringLiteral("И собрание самых дурацких законов со всего света"), clBlack);
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setGeometry(clientRect(336, 232, 23, 22));
+    SpeedButton1->setText(QStringLiteral("X"));
+    SpeedButton1->setToolTip(QStringLiteral("Выход"));
+    QFont boldFont = designFont;
+    boldFont.setBold(true);
+    SpeedButton1->setFont(boldFont);
+    setTextColor(SpeedButton1, clBlack);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TAbou::SpeedButton1Click);
+
+    RAhtLabel1 = new ColorTagLabel(this);
+    RAhtLabel1->setObjectName(QStringLiteral("RAhtLabel1"));
+    RAhtLabel1->setGeometry(clientRect(184, 112, 156, 37));
+    QFont titleFont = designFont;
+    titleFont.setPixelSize(32);
+    titleFont.setUnderline(true);
+    RAhtLabel1->setFont(titleFont);
+    RAhtLabel1->setCaption(QStringLiteral("<c:Red>М<c:Green>ы<c:Blue>с<c:Black>л<c:Gray>е"
+                                          "<c:Purple>т<c:Teal>к<c:Red>а"));
+
+    Label1 = makeLabel(GroupBox2, "Label1", QRect(8, 24, 106, 13),
+                       QString::fromUtf8(MYSLETKA_AUTHOR_WEB), clBlue);
+
+    for (QLabel *link : {Label1, Label2}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+
+    FormCreate();
+}
+
+void TAbou::showInFront()
+{
+    if (isHidden() || isMinimized())
+        showNormal(); // a hidden window keeps its place
+    raise();
+    activateWindow();
+}
+
+void TAbou::FormCreate()
+{
+    // Logical pixels: the platform scales the shape with the window.
+    setMask(QRegion(shapeRect, QRegion::Ellipse));
+}
+
+void TAbou::FormMouseDown(Qt::MouseButton, QPoint pos)
+{
+    // On xcb the system move can lose the release (and does nothing without a
+    // window manager), so there the window follows the pointer by hand.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle() &&
+        windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = pos;
+}
+
+void TAbou::SpeedButton1Click()
+{
+    close();
+}
+
+void TAbou::Label1Click()
+{
+    openLink(webUrl(QString::fromUtf8(MYSLETKA_AUTHOR_WEB)));
+}
+
+void TAbou::Label2Click()
+{
+    openLink(mailtoUrl(QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL)));
+}
+
+void TAbou::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    // Labels ignore presses, which then arrive here: only the bare background
+    // inside the shape drags the window.
+    if (childAt(pos) == nullptr && mask().contains(pos)) {
+        event->accept();
+        FormMouseDown(event->button(), pos);
+        return;
+    }
+    event->ignore();
+}
+
+void TAbou::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return QWidget::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton) {
+        m_dragging = false; // the release went elsewhere
+        return;
+    }
+    move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void TAbou::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragging && event->buttons() == Qt::NoButton)
+        m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TAbou::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawEllipse(QRectF(shapeRect));
+}
+
+bool TAbou::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Label1 && watched != Label2)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true; // a link, not background to drag by
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto *link = static_cast<QWidget *>(watched);
+        if (mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint()))
+            watched == Label1 ? Label1Click() : Label2Click();
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}

@@ -1,1 +1,59 @@
 #pragma once
+
+#include <QPoint>
+#include <QUrl>
+#include <QWidget>
+
+class ColorTagLabel;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+// The contact links for an address as configured. The result is invalid unless
+// the link says exactly "mailto:<email>" or "http://<web>" with a plain host,
+// so an odd address can never add a query, a user or a second scheme.
+QUrl mailtoUrl(const QString &email);
+QUrl webUrl(const QString &web);
+
+// The about window: an elliptic piece of bright green with the program's
+// title, its content, the author and two contact links. Dragged by its
+// background, hidden by its close button, shown again where it was left.
+class TAbou : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TAbou(QWidget *parent = nullptr);
+
+    // The main window's about button: show if hidden, then bring to the front.
+    void showInFront();
+
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label3 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QWidget *Bevel2 = nullptr;
+    QLabel *Label6 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    ColorTagLabel *RAhtLabel1 = nullptr;
+    QLabel *Label1 = nullptr;
+
+public slots:
+    void FormCreate();
+    // A press on the window's own background (window coordinates).
+    void FormMouseDown(Qt::MouseButton button, QPoint pos);
+    void SpeedButton1Click();
+    void Label1Click();
+    void Label2Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_dragging = false;
+    QPoint m_dragOffset; // the pointer's place in the window while dragging
+};

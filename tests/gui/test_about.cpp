@@ -1,0 +1,379 @@
+#include "aboutbox/about.h"
+
+#include "platform/colortaglabel.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString authorName = QString::fromUtf8(MYSLETKA_AUTHOR_NAME);
+const QString authorEmail = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);
+const QString authorWeb = QString::fromUtf8(MYSLETKA_AUTHOR_WEB);
+
+// Stands in for the desktop: records the links it is asked to open.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url.toString()); }
+};
+
+QString textOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        return box->title();
+    if (auto *button = qobject_cast<QToolButton *>(widget))
+        return button->text();
+    if (auto *tagged = qobject_cast<ColorTagLabel *>(widget))
+        return tagged->caption();
+    return {};
+}
+
+int visibleAboutWindows()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += qobject_cast<TAbou *>(widget) && widget->isVisible();
+    return count;
+}
+
+} // namespace
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void windowIsAFramelessEllipse();
+    void looksGreenInsideOnly();
+    void controls_data();
+    void controls();
+    void showInFrontLeavesOneWindowInFront();
+    void closeButtonHidesIt();
+    void dragByBackground_data();
+    void dragByBackground();
+    void pressOnControlDoesNotDrag_data();
+    void pressOnControlDoesNotDrag();
+    void linksOpen_data();
+    void linksOpen();
+    void linkUrls_data();
+    void linkUrls();
+
+private:
+    LinkCatcher m_catcher;
+};
+
+void TestAbout::initTestCase()
+{
+    QDesktopServices::setUrlHandler("mailto", &m_catcher, "open");
+    QDesktopServices::setUrlHandler("http", &m_catcher, "open");
+}
+
+void TestAbout::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler("mailto");
+    QDesktopServices::unsetUrlHandler("http");
+}
+
+void TestAbout::init()
+{
+    m_catcher.opened.clear();
+}
+
+void TestAbout::windowIsAFramelessEllipse()
+{
+    QWidget main;
+    TAbou abou(&main);
+    QVERIFY(abou.isWindow());
+    QVERIFY(abou.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(abou.windowModality(), Qt::NonModal);
+    QCOMPARE(abou.geometry(), QRect(192, 107, 544, 375));
+    QVERIFY(abou.isHidden()); // created hidden; the about button shows it
+
+    const QRegion shape = abou.mask();
+    QCOMPARE(shape.boundingRect(), QRect(133, 119, 275, 181));
+    QVERIFY(shape.contains(QPoint(270, 209)));
+    // Inside the bounding box but outside the ellipse: the corners, and points
+    // just off the ends of the axes.
+    for (const QPoint outside :
+         {QPoint(133, 119), QPoint(407, 119), QPoint(133, 299), QPoint(407, 299), QPoint(140, 130),
+          QPoint(132, 209), QPoint(270, 118), QPoint(408, 209), QPoint(270, 300)})
+        QVERIFY2(!shape.contains(outside),
+                 qPrintable(QString("%1,%2 is inside").arg(outside.x()).arg(outside.y())));
+    for (const QPoint inside :
+         {QPoint(134, 209), QPoint(406, 209), QPoint(270, 120), QPoint(270, 298)})
+        QVERIFY2(shape.contains(inside),
+                 qPrintable(QString("%1,%2 is outside").arg(inside.x()).arg(inside.y())));
+}
+
+void TestAbout::looksGreenInsideOnly()
+{
+    TAbou abou;
+    const QImage image = abou.grab().toImage();
+    // Background inside the ellipse, clear of any control.
+    QCOMPARE(image.pixelColor(145, 180), QColor(0x00FF00));
+    QCOMPARE(image.pixelColor(270, 290), QColor(0x00FF00));
+    // Outside it nothing is painted.
+    QCOMPARE(image.pixelColor(10, 10).alpha(), 0);
+    QCOMPARE(image.pixelColor(134, 120).alpha(), 0);
+}
+
+void TestAbout::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // in window coordinates
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("underline");
+
+    // Design client coordinates plus the old client origin (4, 23).
+    auto row = [](const char *name, int left, int top, int width, int height) -> QTestData & {
+        return QTest::newRow(name) << QString(name) << QRect(left + 4, top + 23, width, height);
+    };
+    row("RAhtLabel1", 184, 112, 156, 37)
+        << "<c:Red>М<c:Green>ы<c:Blue>с<c:Black>л<c:Gray>е<c:Purple>т<c:Teal>к<c:Red>а"
+        << "#000000" << 32 << false << true;
+    row("Label4", 152, 152, 236, 13) << "В программе около 2000 отобраных афоризм,"
+                                     << "#000000" << 11 << false << false;
+    row("Label5", 184, 168, 155, 13) << "высказываний Кащеева и др."
+                                     << "#000000" << 11 << false << false;
+    row("Label6", 129, 184, 268, 13) << "И собрание самых дурацких законов со всего света"
+                                     << "#000000" << 11 << false << false;
+    row("Bevel2", 152, 200, 241, 9) << "" << QString() << 11 << false << false;
+    row("Label3", 184, 208, 155, 13) << "Автор: " + authorName << "#0000ff" << 11 << false << false;
+    row("GroupBox2", 208, 222, 121, 43) << "Связь"
+                                        << "#000000" << 11 << false << false;
+    // Inside GroupBox2 at (8, 11) and (8, 24).
+    row("Label2", 208 + 8, 222 + 11, 81, 13) << authorEmail << "#0000ff" << 11 << false << false;
+    row("Label1", 208 + 8, 222 + 24, 106, 13) << authorWeb << "#0000ff" << 11 << false << false;
+    row("SpeedButton1", 336, 232, 23, 22) << "X"
+                                          << "#000000" << 11 << true << false;
+}
+
+void TestAbout::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, color);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, underline);
+
+    TAbou abou;
+    auto *control = abou.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(QRect(control->mapTo(&abou, QPoint(0, 0)), control->size()), geometry);
+    QCOMPARE(textOf(control), text);
+    if (!color.isEmpty())
+        QCOMPARE(control->palette().color(control->foregroundRole()).name(), color);
+    QCOMPARE(control->font().family(), QString("MS Sans Serif"));
+    QCOMPARE(control->font().pixelSize(), pixelSize);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().underline(), underline);
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->wordWrap());
+    }
+}
+
+void TestAbout::showInFrontLeavesOneWindowInFront()
+{
+    QWidget main;
+    main.setGeometry(237, 138, 417, 346);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TAbou abou(&main);
+
+    abou.showInFront();
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    QCOMPARE(visibleAboutWindows(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), &abou);
+    QVERIFY(main.isVisible()); // not modal: the main window stays as it was
+    QCOMPARE(abou.pos(), QPoint(192, 107));
+
+    // Brought back to the front after the main window took it.
+    main.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &main);
+    abou.showInFront();
+    QTRY_COMPARE(QApplication::activeWindow(), &abou);
+    QCOMPARE(visibleAboutWindows(), 1);
+}
+
+void TestAbout::closeButtonHidesIt()
+{
+    TAbou abou;
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    QTest::mouseClick(abou.findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
+    QTRY_VERIFY(abou.isHidden());
+    QCOMPARE(abou.findChild<QToolButton *>("SpeedButton1")->toolTip(), QString("Выход"));
+
+    abou.showInFront();
+    QVERIFY(abou.isVisible());
+}
+
+void TestAbout::dragByBackground_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestAbout::dragByBackground()
+{
+    QFETCH(Qt::MouseButton, button);
+    TAbou abou;
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    const QPoint start = abou.pos();
+    const QPoint grip(145, 180); // green background, left of the texts
+
+    QTest::mousePress(&abou, button, {}, grip);
+    QTest::mouseMove(&abou, grip + QPoint(30, -20));
+    QCOMPARE(abou.pos(), start + QPoint(30, -20));
+    // The window has moved under the pointer: the grip is where it was.
+    QTest::mouseMove(&abou, grip + QPoint(-50, 10));
+    QCOMPARE(abou.pos(), start + QPoint(-20, -10));
+    QTest::mouseRelease(&abou, button, {}, grip);
+
+    // Released: the pointer no longer carries it.
+    QTest::mousePress(&abou, Qt::LeftButton, {}, QPoint(270, 290));
+    QTest::mouseRelease(&abou, Qt::LeftButton, {}, QPoint(270, 290));
+    QCOMPARE(abou.pos(), start + QPoint(-20, -10));
+
+    // Closed and shown again where it was left.
+    QTest::mouseClick(abou.findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
+    QTRY_VERIFY(abou.isHidden());
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    QCOMPARE(abou.pos(), start + QPoint(-20, -10));
+}
+
+void TestAbout::pressOnControlDoesNotDrag_data()
+{
+    QTest::addColumn<QString>("control"); // empty: the point itself, on the window
+    QTest::addColumn<QPoint>("point");    // in the control's coordinates
+    QTest::newRow("label") << "Label4" << QPoint(5, 6);
+    QTest::newRow("title") << "RAhtLabel1" << QPoint(40, 20);
+    QTest::newRow("group box frame") << "GroupBox2" << QPoint(100, 35);
+    QTest::newRow("group box title") << "GroupBox2" << QPoint(15, 3);
+    QTest::newRow("link") << "Label2" << QPoint(5, 6);
+    QTest::newRow("bevel") << "Bevel2" << QPoint(100, 0);
+    QTest::newRow("close button") << "SpeedButton1" << QPoint(11, 11);
+    QTest::newRow("outside the ellipse") << "" << QPoint(136, 122);
+}
+
+void TestAbout::pressOnControlDoesNotDrag()
+{
+    QFETCH(QString, control);
+    QFETCH(QPoint, point);
+    TAbou abou;
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    const QPoint start = abou.pos();
+    QWidget *target = control.isEmpty() ? &abou : abou.findChild<QWidget *>(control);
+    QVERIFY(target);
+
+    QTest::mousePress(target, Qt::LeftButton, {}, point);
+    // The moves reach the window, as they would once the control ignored them.
+    QTest::mouseMove(&abou, target->mapTo(&abou, point) + QPoint(40, 30));
+    QTest::mouseRelease(&abou, Qt::LeftButton, {}, target->mapTo(&abou, point) + QPoint(40, 30));
+    QCOMPARE(abou.pos(), start);
+    QVERIFY(m_catcher.opened.isEmpty());
+}
+
+void TestAbout::linksOpen_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("e-mail") << "Label2" << Qt::LeftButton << QStringList{"mailto:" + authorEmail};
+    QTest::newRow("web") << "Label1" << Qt::LeftButton << QStringList{"http://" + authorWeb};
+    QTest::newRow("e-mail, right button") << "Label2" << Qt::RightButton << QStringList{};
+    QTest::newRow("web, right button") << "Label1" << Qt::RightButton << QStringList{};
+}
+
+void TestAbout::linksOpen()
+{
+    QFETCH(QString, link);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QStringList, opened);
+    TAbou abou;
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    auto *label = abou.findChild<QLabel *>(link);
+    QVERIFY(label);
+    QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+
+    const QPoint start = abou.pos();
+    QTest::mouseClick(label, button);
+    QCOMPARE(m_catcher.opened, opened);
+    QCOMPARE(abou.pos(), start);
+    QVERIFY(abou.isVisible());
+}
+
+void TestAbout::linkUrls_data()
+{
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("url"); // empty: refused
+    QTest::newRow("mail") << true << "author@example.org"
+                          << "mailto:author@example.org";
+    QTest::newRow("mail with dots and plus") << true << "a.b+c@mail.example.org"
+                                             << "mailto:a.b+c@mail.example.org";
+    QTest::newRow("mail with a query") << true << "a@example.org?cc=x@example.org"
+                                       << "";
+    QTest::newRow("mail with a space") << true << "a b@example.org"
+                                       << "";
+    QTest::newRow("mail, percent-encoded line break") << true << "a%0A@example.org"
+                                                      << "";
+    QTest::newRow("mail without @") << true << "example.org"
+                                    << "";
+    QTest::newRow("mail, empty") << true << ""
+                                 << "";
+    QTest::newRow("web") << false << "www.example.org"
+                         << "http://www.example.org";
+    QTest::newRow("web with a path") << false << "example.org/~me/index.html"
+                                     << "http://example.org/~me/index.html";
+    QTest::newRow("web with a user") << false << "evil.org@example.org"
+                                     << "";
+    QTest::newRow("web with a port") << false << "example.org:8080"
+                                     << "";
+    QTest::newRow("web with a query") << false << "example.org/?a=b"
+                                      << "";
+    QTest::newRow("web with a second scheme") << false << "http://example.org"
+                                              << "";
+    QTest::newRow("web with a quote") << false << "example.org/\"x"
+                                      << "";
+    QTest::newRow("web, empty") << false << ""
+                                << "";
+}
+
+void TestAbout::linkUrls()
+{
+    QFETCH(bool, mail);
+    QFETCH(QString, address);
+    QFETCH(QString, url);
+    const QUrl link = mail ? mailtoUrl(address) : webUrl(address);
+    QCOMPARE(link.isValid() ? link.toString() : QString(), url);
+}
+
+QTEST_MAIN(TestAbout)
+#include "test_about.moc"
