@@ -1,1 +1,78 @@
 #include "platform/confirmbox.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+// Desktop themes reorder dialog buttons (GNOME puts Cancel first); the box
+// promises Yes, No, Cancel from left to right everywhere.
+class YesNoCancelOrder : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Qt centres a parentless box before QMessageBox settles its size in its show
+// event, which leaves it off centre on X11; centre it again then, before it is
+// mapped, on the screen the reader is working on.
+class ConfirmMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget *active = QApplication::activeWindow();
+        QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
+} // namespace
+
+ConfirmAnswer confirmBox(const QString &text)
+{
+    ConfirmMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                          QMessageBox::NoButton);
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    // No parent: on the screen, not on a window.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+
+    if (auto *buttonBox = box.findChild<QDialogButtonBox *>()) {
+        auto *order = new YesNoCancelOrder;
+        order->setParent(buttonBox);
+        buttonBox->setStyle(order);
+    }
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+
+    box.exec();
+    if (box.clickedButton() == yes)
+        return ConfirmAnswer::Yes;
+    if (box.clickedButton() == no)
+        return ConfirmAnswer::No;
+    return ConfirmAnswer::Cancel;
+}

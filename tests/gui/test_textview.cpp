@@ -136,7 +136,8 @@ void TestTextView::readOnlyButCaretMoves()
     TextView view;
     view.setLines(sample());
     view.show();
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
     view.setCaret(7);
 
     QTest::keyClicks(&view, QStringLiteral("xyz"));
@@ -162,7 +163,8 @@ void TestTextView::copyPutsSelectionOnClipboard()
     TextView view;
     view.setLines(sample());
     view.show();
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
     QApplication::clipboard()->clear();
     view.setSelection(2, 9);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
