@@ -1,0 +1,236 @@
+#include "platform/captionbar.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+const QString MainCaption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+
+// A window holding one bar, as wide as the main window's strip.
+struct Host
+{
+    QWidget window;
+    CaptionBar *bar;
+    QSignalSpy minimize;
+    QSignalSpy close;
+    QSignalSpy menu;
+
+    Host()
+        : bar(new CaptionBar(&window)), minimize(bar, &CaptionBar::minimizeClicked),
+          close(bar, &CaptionBar::closeClicked), menu(bar, &CaptionBar::systemMenuRequested)
+    {
+        window.resize(409, 60);
+        window.move(100, 100);
+        bar->setGeometry(0, 0, 409, CaptionBar::Height);
+        bar->setTitle(MainCaption);
+    }
+
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QWindow *handle() const { return window.windowHandle(); }
+    QPoint inWindow(QWidget *w, QPoint p) const { return w->mapTo(&window, p); }
+    int signalsSeen() const { return minimize.count() + close.count() + menu.count(); }
+};
+
+// Whether a colour occurs among the pixels of an area.
+bool hasColour(const QImage &image, const QRect &area, QRgb colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestCaptionBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void partsSitInTheStrip()
+    {
+        Host host;
+        QVERIFY(host.show());
+        CaptionBar *bar = host.bar;
+        QCOMPARE(bar->height(), 19);
+
+        auto *icon = bar->findChild<QWidget *>(QStringLiteral("IconButton"));
+        auto *minimize = bar->findChild<QAbstractButton *>(QStringLiteral("MinimizeButton"));
+        auto *close = bar->findChild<QAbstractButton *>(QStringLiteral("CloseButton"));
+        QVERIFY(icon && minimize && close);
+
+        QCOMPARE(icon->geometry(), bar->iconRect());
+        QCOMPARE(icon->size(), QSize(16, 16));
+        QCOMPARE(minimize->geometry(), bar->minimizeButtonRect());
+        QCOMPARE(close->geometry(), bar->closeButtonRect());
+        QCOMPARE(minimize->size(), QSize(16, 14));
+        QCOMPARE(close->size(), QSize(16, 14));
+        QVERIFY(bar->rect().contains(icon->geometry()));
+        QVERIFY(bar->rect().contains(close->geometry()));
+        QVERIFY(minimize->geometry().right() < close->geometry().left());
+        QVERIFY(bar->width() - 1 - close->geometry().right() <= 4);
+        QCOMPARE(icon->x(), 2);
+        // No maximise button.
+        QCOMPARE(bar->findChildren<QAbstractButton *>().size(), 2);
+
+        // The parts follow the strip's width.
+        bar->resize(200, CaptionBar::Height);
+        QCOMPARE(close->geometry(), bar->closeButtonRect());
+        QVERIFY(close->geometry().right() < 200);
+    }
+
+    void titleBox_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("boxed");
+        QTest::newRow("padded main caption") << MainCaption << true;
+        QTest::newRow("plain title") << QStringLiteral("Мыслетка v1.5") << true;
+        QTest::newRow("spaces only") << QString(10, QLatin1Char(' ')) << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("too long") << QStringLiteral("Очень длинный заголовок ").repeated(6) << true;
+    }
+
+    void titleBox()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, boxed);
+        Host host;
+        CaptionBar *bar = host.bar;
+        bar->setTitle(title);
+        QCOMPARE(bar->title(), title);
+
+        const QRect box = bar->titleBoxRect();
+        QCOMPARE(!box.isEmpty(), boxed);
+        if (!boxed)
+            return;
+        // Between the icon and the buttons, centred there, sized to the trimmed text.
+        const int spaceLeft = bar->iconRect().right() + 1;
+        const int spaceRight = bar->minimizeButtonRect().left() - 1;
+        QVERIFY(box.left() > spaceLeft);
+        QVERIFY(box.right() < spaceRight);
+        QVERIFY(qAbs((box.left() + box.right()) - (spaceLeft + spaceRight)) <= 3);
+        QVERIFY(box.top() >= 0 && box.bottom() < CaptionBar::Height);
+        const int textWidth = bar->fontMetrics().horizontalAdvance(title.trimmed());
+        if (textWidth + 10 < spaceRight - spaceLeft)
+            QVERIFY(box.width() > textWidth && box.width() <= textWidth + 12);
+    }
+
+    void paintsVolumetricTitleOnButtonFace()
+    {
+        Host host;
+        CaptionBar *bar = host.bar;
+        QPalette pal;
+        pal.setColor(QPalette::Button, QColor(192, 192, 192));
+        pal.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+        pal.setColor(QPalette::Light, QColor(255, 255, 255));
+        pal.setColor(QPalette::Dark, QColor(128, 128, 128));
+        bar->setPalette(pal);
+
+        const QImage image = bar->grab().toImage();
+        const QRect box = bar->titleBoxRect();
+        // Face, light and shadow copies of the text all show inside the bevel.
+        const QRect inside = box.adjusted(2, 2, -2, -2);
+        QVERIFY(hasColour(image, inside, qRgb(0, 0, 0)));
+        QVERIFY(hasColour(image, inside, qRgb(255, 255, 255)));
+        QVERIFY(hasColour(image, inside, qRgb(128, 128, 128)));
+        // The raised bevel: light top edge, dark bottom edge.
+        QCOMPARE(image.pixel(box.center().x(), box.top()) & 0xffffff, 0xffffffu);
+        QCOMPARE(image.pixel(box.center().x(), box.bottom()) & 0xffffff, 0x808080u);
+        // Plain button face between the icon and the box.
+        const QRect gap(bar->iconRect().right() + 2, 0, box.left() - bar->iconRect().right() - 3,
+                        CaptionBar::Height);
+        QVERIFY(!gap.isEmpty());
+        QVERIFY(!hasColour(image, gap, qRgb(0, 0, 0)));
+        QCOMPARE(image.pixel(gap.center()) & 0xffffff, 0xc0c0c0u);
+    }
+
+    void buttonClickEmits_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("isClose");
+        QTest::newRow("minimise") << QStringLiteral("MinimizeButton") << false;
+        QTest::newRow("close") << QStringLiteral("CloseButton") << true;
+    }
+
+    void buttonClickEmits()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, isClose);
+        Host host;
+        QVERIFY(host.show());
+        auto *target = host.bar->findChild<QAbstractButton *>(button);
+        QVERIFY(target);
+
+        QTest::mouseClick(host.handle(), Qt::LeftButton, {},
+                          host.inWindow(target, target->rect().center()));
+        QCOMPARE(host.close.count(), isClose ? 1 : 0);
+        QCOMPARE(host.minimize.count(), isClose ? 0 : 1);
+        QCOMPARE(host.menu.count(), 0);
+    }
+
+    void pressOnButtonReleaseElsewhereDoesNothing_data() { buttonClickEmits_data(); }
+
+    void pressOnButtonReleaseElsewhereDoesNothing()
+    {
+        QFETCH(QString, button);
+        Host host;
+        QVERIFY(host.show());
+        auto *target = host.bar->findChild<QAbstractButton *>(button);
+        QVERIFY(target);
+        const QPoint elsewhere(150, 9);
+
+        QTest::mousePress(host.handle(), Qt::LeftButton, {},
+                          host.inWindow(target, target->rect().center()));
+        QVERIFY(target->isDown());
+        QTest::mouseMove(host.handle(), elsewhere);
+        QTest::mouseRelease(host.handle(), Qt::LeftButton, {}, elsewhere);
+        QVERIFY(!target->isDown());
+        QCOMPARE(host.signalsSeen(), 0);
+
+        // Coming back over the button before the release still clicks.
+        QTest::mousePress(host.handle(), Qt::LeftButton, {},
+                          host.inWindow(target, target->rect().center()));
+        QTest::mouseMove(host.handle(), elsewhere);
+        QTest::mouseMove(host.handle(), host.inWindow(target, QPoint(3, 3)));
+        QTest::mouseRelease(host.handle(), Qt::LeftButton, {}, host.inWindow(target, QPoint(3, 3)));
+        QCOMPARE(host.minimize.count() + host.close.count(), 1);
+    }
+
+    void iconPressRequestsSystemMenuBelowIt()
+    {
+        Host host;
+        QVERIFY(host.show());
+        auto *icon = host.bar->findChild<QWidget *>(QStringLiteral("IconButton"));
+        QVERIFY(icon);
+
+        QTest::mousePress(host.handle(), Qt::LeftButton, {}, host.inWindow(icon, QPoint(8, 8)));
+        QCOMPARE(host.menu.count(), 1);
+        QCOMPARE(host.menu.at(0).at(0).toPoint(), icon->mapToGlobal(QPoint(0, 16)));
+        QTest::mouseRelease(host.handle(), Qt::LeftButton, {}, host.inWindow(icon, QPoint(8, 8)));
+        QCOMPARE(host.menu.count(), 1);
+        QCOMPARE(host.minimize.count() + host.close.count(), 0);
+    }
+
+    void rightClickOnStripRequestsSystemMenu()
+    {
+        Host host;
+        QVERIFY(host.show());
+        const QPoint at(150, 9);
+        QTest::mouseClick(host.handle(), Qt::RightButton, {}, at);
+        QCOMPARE(host.menu.count(), 1);
+        QCOMPARE(host.menu.at(0).at(0).toPoint(), host.window.mapToGlobal(at));
+        QCOMPARE(host.minimize.count() + host.close.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestCaptionBar)
+#include "test_captionbar.moc"

@@ -1,0 +1,346 @@
+#include "platform/captionbar.h"
+#include "platform/framedwindow.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+// Watches the window's system commands, as the tray minimiser does, and
+// optionally takes them over.
+class CommandWatcher : public QObject
+{
+public:
+    explicit CommandWatcher(bool swallow) : m_swallow(swallow) {}
+    QList<SysCommandEvent::Command> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != SysCommandEvent::eventType())
+            return false;
+        seen << static_cast<SysCommandEvent *>(event)->command();
+        return m_swallow;
+    }
+
+private:
+    bool m_swallow;
+};
+
+enum Trigger
+{
+    MinimizeButton,
+    CloseButton,
+    MenuMinimize,
+    MenuClose
+};
+
+struct Fixture
+{
+    FramedWindow window;
+
+    Fixture()
+    {
+        window.setClientSize(QSize(409, 319));
+        window.setCaption(QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5"));
+        window.move(100, 100);
+    }
+
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QWindow *handle() const { return window.windowHandle(); }
+    QPoint inWindow(QWidget *w, QPoint p) const { return w->mapTo(&window, p); }
+    QPoint localOf(QPoint global) const { return handle()->mapFromGlobal(global); }
+    QAbstractButton *button(const char *name) const
+    {
+        return window.captionBar()->findChild<QAbstractButton *>(QLatin1String(name));
+    }
+    QWidget *icon() const
+    {
+        return window.captionBar()->findChild<QWidget *>(QStringLiteral("IconButton"));
+    }
+    QAction *menuAction(const QString &text) const
+    {
+        for (QAction *action : window.systemMenu()->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+    bool openSystemMenu()
+    {
+        const QPoint at = inWindow(icon(), QPoint(8, 8));
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([this] { return window.systemMenu()->isVisible(); });
+    }
+
+    bool trigger(Trigger how)
+    {
+        switch (how) {
+        case MinimizeButton:
+        case CloseButton: {
+            QAbstractButton *b = button(how == MinimizeButton ? "MinimizeButton" : "CloseButton");
+            if (!b)
+                return false;
+            QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(b, b->rect().center()));
+            return true;
+        }
+        case MenuMinimize:
+        case MenuClose: {
+            if (!openSystemMenu())
+                return false;
+            QMenu *menu = window.systemMenu();
+            QAction *action = menuAction(how == MenuMinimize ? QStringLiteral("Свернуть")
+                                                             : QStringLiteral("Закрыть"));
+            if (!action)
+                return false;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return QTest::qWaitFor([menu] { return !menu->isVisible(); });
+        }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestFramedWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sizesAroundClient_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("main window") << QSize(409, 319) << QSize(417, 346);
+        QTest::newRow("empty client") << QSize(0, 0) << QSize(8, 27);
+        QTest::newRow("small") << QSize(120, 40) << QSize(128, 67);
+    }
+
+    void sizesAroundClient()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QSize, outer);
+        FramedWindow window;
+        window.setClientSize(client);
+
+        const auto check = [&] {
+            QCOMPARE(window.size(), outer);
+            QCOMPARE(window.minimumSize(), outer);
+            QCOMPARE(window.maximumSize(), outer);
+            QCOMPARE(window.clientSize(), client);
+            QCOMPARE(window.clientArea()->geometry(), QRect(QPoint(4, 23), client));
+            QCOMPARE(window.captionBar()->geometry(), QRect(4, 4, outer.width() - 8, 19));
+        };
+        check(); // before the first show, when no resize event has arrived yet
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        check();
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window.isWindow());
+    }
+
+    void paintsRaisedFrame()
+    {
+        Fixture f;
+        QPalette pal;
+        pal.setColor(QPalette::Button, QColor(192, 192, 192));
+        pal.setColor(QPalette::Window, QColor(192, 192, 192));
+        pal.setColor(QPalette::Light, QColor(255, 255, 255));
+        pal.setColor(QPalette::Midlight, QColor(223, 223, 223));
+        pal.setColor(QPalette::Dark, QColor(128, 128, 128));
+        pal.setColor(QPalette::Shadow, QColor(0, 0, 0));
+        f.window.setPalette(pal);
+        const QImage image = f.window.grab().toImage();
+        const int midX = image.width() / 2, midY = image.height() / 2;
+        const auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xffffff; };
+        // Lit from the top left, shadowed at the bottom right, then the face.
+        QCOMPARE(at(midX, 1), 0xffffffu);
+        QCOMPARE(at(1, midY), 0xffffffu);
+        QCOMPARE(at(midX, image.height() - 1), 0x000000u);
+        QCOMPARE(at(image.width() - 1, midY), 0x000000u);
+        QCOMPARE(at(midX, image.height() - 2), 0x808080u);
+        QCOMPARE(at(image.width() - 2, midY), 0x808080u);
+        QCOMPARE(at(2, midY), 0xc0c0c0u);
+        QCOMPARE(at(3, midY), 0xc0c0c0u);
+    }
+
+    void captionAndIconReachTheStrip()
+    {
+        Fixture f;
+        const QString caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+        QCOMPARE(f.window.caption(), caption);
+        QCOMPARE(f.window.windowTitle(), caption);
+        QCOMPARE(f.window.captionBar()->title(), caption);
+
+        // A title set the plain Qt way shows as well.
+        f.window.setWindowTitle(QStringLiteral("Другой"));
+        QCOMPARE(f.window.captionBar()->title(), QStringLiteral("Другой"));
+
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::green);
+        const QIcon icon(pixmap);
+        f.window.setCaptionIcon(icon);
+        QVERIFY(!f.window.windowIcon().isNull());
+        QCOMPARE(f.window.captionBar()->icon().pixmap(16, 16).toImage().pixel(8, 8),
+                 QColor(Qt::green).rgb());
+    }
+
+    void systemMenuHasMinimiseAndClose()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        QStringList texts;
+        for (QAction *action : f.window.systemMenu()->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{QStringLiteral("Свернуть"), QStringLiteral("Закрыть")}));
+
+        QVERIFY(!f.window.systemMenu()->isVisible());
+        QVERIFY(f.openSystemMenu());
+        QCOMPARE(f.window.systemMenu()->pos(), f.icon()->mapToGlobal(QPoint(0, 16)));
+        f.window.systemMenu()->close();
+    }
+
+    void commandsReachTheWindow_data()
+    {
+        QTest::addColumn<int>("trigger");
+        QTest::addColumn<int>("command");
+        QTest::newRow("minimise button") << int(MinimizeButton) << int(SysCommandEvent::ScMinimize);
+        QTest::newRow("close button") << int(CloseButton) << int(SysCommandEvent::ScClose);
+        QTest::newRow("menu Свернуть") << int(MenuMinimize) << int(SysCommandEvent::ScMinimize);
+        QTest::newRow("menu Закрыть") << int(MenuClose) << int(SysCommandEvent::ScClose);
+    }
+
+    void commandsReachTheWindow()
+    {
+        QFETCH(int, trigger);
+        QFETCH(int, command);
+        Fixture f;
+        CommandWatcher watcher(false);
+        f.window.installEventFilter(&watcher);
+        QVERIFY(f.show());
+
+        QVERIFY(f.trigger(Trigger(trigger)));
+        QCOMPARE(watcher.seen, QList{SysCommandEvent::Command(command)});
+        if (command == SysCommandEvent::ScMinimize) {
+            QTRY_VERIFY(f.window.isMinimized());
+        } else {
+            QTRY_VERIFY(!f.window.isVisible());
+            QVERIFY(!f.window.isMinimized());
+        }
+    }
+
+    void filterTakesCommandsOver_data() { commandsReachTheWindow_data(); }
+
+    void filterTakesCommandsOver()
+    {
+        QFETCH(int, trigger);
+        QFETCH(int, command);
+        Fixture f;
+        CommandWatcher watcher(true);
+        f.window.installEventFilter(&watcher);
+        QVERIFY(f.show());
+
+        QVERIFY(f.trigger(Trigger(trigger)));
+        QCOMPARE(watcher.seen, QList{SysCommandEvent::Command(command)});
+        QTest::qWait(50);
+        QVERIFY(f.window.isVisible());
+        QVERIFY(!f.window.isMinimized());
+    }
+
+    void pressOnButtonReleaseElsewhereDoesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("minimise") << QStringLiteral("MinimizeButton");
+        QTest::newRow("close") << QStringLiteral("CloseButton");
+    }
+
+    void pressOnButtonReleaseElsewhereDoesNothing()
+    {
+        QFETCH(QString, button);
+        Fixture f;
+        CommandWatcher watcher(false);
+        f.window.installEventFilter(&watcher);
+        QVERIFY(f.show());
+        QAbstractButton *b = f.button(qPrintable(button));
+        QVERIFY(b);
+        const QPoint inClient(200, 200);
+
+        QTest::mousePress(f.handle(), Qt::LeftButton, {}, f.inWindow(b, b->rect().center()));
+        QTest::mouseMove(f.handle(), inClient);
+        QTest::mouseRelease(f.handle(), Qt::LeftButton, {}, inClient);
+        QTest::qWait(50);
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(f.window.isVisible());
+        QVERIFY(!f.window.isMinimized());
+        QCOMPARE(f.window.pos(), QPoint(100, 100));
+    }
+
+    void dragMovesWindowAndReleaseDoesNotClick()
+    {
+        Fixture f;
+        CommandWatcher watcher(false);
+        f.window.installEventFilter(&watcher);
+        QVERIFY(f.show());
+        const QPoint start = f.window.pos();
+        const QPoint grip = f.window.captionBar()->mapToGlobal(QPoint(60, 9));
+
+        QTest::mousePress(f.handle(), Qt::LeftButton, {}, f.localOf(grip));
+        QTest::mouseMove(f.handle(), f.localOf(grip + QPoint(30, 20)));
+        QTRY_COMPARE(f.window.pos(), start + QPoint(30, 20));
+        QTest::mouseMove(f.handle(), f.localOf(grip + QPoint(75, -15)));
+        QTRY_COMPARE(f.window.pos(), start + QPoint(75, -15));
+
+        // The window lags behind and the pointer ends over the close button:
+        // the release still belongs to the drag (the window catches up first).
+        QAbstractButton *close = f.button("CloseButton");
+        const QPoint overClose = f.inWindow(close, close->rect().center());
+        const QPoint end = start + f.handle()->mapToGlobal(overClose) - grip;
+        QTest::mouseRelease(f.handle(), Qt::LeftButton, {}, overClose);
+        QTRY_COMPARE(f.window.pos(), end);
+        QTest::qWait(50);
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(f.window.isVisible());
+        QVERIFY(!close->isDown());
+
+        // Once released, the pointer no longer carries the window.
+        QTest::mouseMove(f.handle(), QPoint(300, 12));
+        QTest::qWait(50);
+        QCOMPARE(f.window.pos(), end);
+    }
+
+    void doubleClickOnStripDoesNothing_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("on the title") << QPoint(200, 13);
+        QTest::newRow("beside the title") << QPoint(40, 13);
+    }
+
+    void doubleClickOnStripDoesNothing()
+    {
+        QFETCH(QPoint, at);
+        Fixture f;
+        CommandWatcher watcher(false);
+        f.window.installEventFilter(&watcher);
+        QVERIFY(f.show());
+        const QRect before = f.window.geometry();
+
+        QTest::mouseDClick(f.handle(), Qt::LeftButton, {}, at);
+        QTest::qWait(50);
+        QCOMPARE(f.window.windowState(), Qt::WindowNoState);
+        QCOMPARE(f.window.geometry(), before);
+        QVERIFY(f.window.isVisible());
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(!f.window.systemMenu()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFramedWindow)
+#include "test_framedwindow.moc"
