@@ -115,24 +115,27 @@ void TestFindDialog::findTextIsCutTo255()
 
 void TestFindDialog::cancelAndEscHideButKeepState_data()
 {
-    QTest::addColumn<bool>("byEsc");
-    QTest::newRow("Esc") << true;
-    QTest::newRow("Cancel") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << QStringLiteral("Esc");
+    QTest::newRow("Cancel") << QStringLiteral("Cancel");
+    QTest::newRow("close box") << QStringLiteral("close");
 }
 
 void TestFindDialog::cancelAndEscHideButKeepState()
 {
-    QFETCH(bool, byEsc);
+    QFETCH(QString, how);
     QWidget main;
     auto *d = new FindDialog(&main);
     QPointer<FindDialog> alive(d);
     open(*d);
     d->setMatchCase(true);
     type(findWhat(*d), QStringLiteral("ёж"));
-    if (byEsc)
+    if (how == QLatin1String("Esc"))
         QTest::keyClick(findWhat(*d), Qt::Key_Escape);
-    else
+    else if (how == QLatin1String("Cancel"))
         QTest::mouseClick(d->findChild<QPushButton *>("Cancel"), Qt::LeftButton);
+    else
+        d->close();
     QTRY_VERIFY(!d->isVisible());
     QVERIFY(alive);
     QVERIFY(d->matchCase());
