@@ -141,8 +141,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     GroupBox2->setGeometry(clientRect(208, 222, 121, 43));
     setBackground(GroupBox2, clLime);
     setTextColor(GroupBox2, clBlack);
-
-    Label2 = makeLabel(GroupBox2, "Label2", QRect(8, 11, 81, 13),
+    Label2 = makeLabel(GroupBox2, "Label2", QRect(8, 11, 106, 13),
                        QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL), clBlue);
     setBackground(Label2, clLime);
 
@@ -178,6 +177,16 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
 
     Label1 = makeLabel(GroupBox2, "Label1", QRect(8, 24, 106, 13),
                        QString::fromUtf8(MYSLETKA_AUTHOR_WEB), clBlue);
+
+    // The classic group box the labels' places were designed for: an etched
+    // frame from half the title's height down, the title on its top line.
+    // Set once the labels are in: set before, it keeps the window's font from
+    // reaching them.
+    GroupBox2->setStyleSheet(QStringLiteral(
+        "QGroupBox#GroupBox2 { background: #00ff00; border: 2px groove #808080;"
+        " margin-top: 6px; padding: 0px; }"
+        "QGroupBox#GroupBox2::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 8px; top: 0px; padding: 0px 1px; color: #000000; background: #00ff00; }"));
 
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);

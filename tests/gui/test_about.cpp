@@ -158,7 +158,8 @@ void TestAbout::controls_data()
     row("GroupBox2", 208, 222, 121, 43) << "Связь"
                                         << "#000000" << 11 << false << false;
     // Inside GroupBox2 at (8, 11) and (8, 24).
-    row("Label2", 208 + 8, 222 + 11, 81, 13) << authorEmail << "#0000ff" << 11 << false << false;
+    // Widened from 81 so that the default address fits.
+    row("Label2", 208 + 8, 222 + 11, 106, 13) << authorEmail << "#0000ff" << 11 << false << false;
     row("Label1", 208 + 8, 222 + 24, 106, 13) << authorWeb << "#0000ff" << 11 << false << false;
     row("SpeedButton1", 336, 232, 23, 22) << "X"
                                           << "#000000" << 11 << true << false;
