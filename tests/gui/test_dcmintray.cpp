@@ -1,0 +1,423 @@
+// The tray minimiser on an offscreen window, with a fake notification-area
+// icon (offscreen has no tray). Runs on the program's own application object,
+// so "the application's main window" is the real thing.
+#include "platform/application.h"
+#include "platform/syscommand.h"
+#include "platform/taskbar.h"
+#include "tray/dcMinTray.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// What the minimiser did to its icon, kept apart from the icon so that tests
+// can still look after the minimiser (and the icon with it) is gone.
+struct IconLog
+{
+    bool available = true;
+    bool reportsDoubleClick = true;
+    bool shown = false;
+    QString tip;
+    QIcon icon;
+    int tipUpdates = 0;
+    std::function<void(TTrayIcon::Reason)> handler;
+
+    void activate(TTrayIcon::Reason reason)
+    {
+        if (handler)
+            handler(reason);
+    }
+};
+
+class FakeTrayIcon : public TTrayIcon
+{
+public:
+    explicit FakeTrayIcon(std::shared_ptr<IconLog> log) : m_log(std::move(log)) {}
+    bool isAvailable() const override { return m_log->available; }
+    bool reportsDoubleClick() const override { return m_log->reportsDoubleClick; }
+    void setIcon(const QIcon &icon) override { m_log->icon = icon; }
+    void setToolTip(const QString &tip) override
+    {
+        m_log->tip = tip;
+        ++m_log->tipUpdates;
+    }
+    void show() override { m_log->shown = true; }
+    void hide() override { m_log->shown = false; }
+    void setActivationHandler(std::function<void(Reason)> handler) override
+    {
+        m_log->handler = std::move(handler);
+    }
+
+private:
+    std::shared_ptr<IconLog> m_log;
+};
+
+// Like the main window: an unfiltered minimise request minimises it.
+class Form : public QWidget
+{
+public:
+    Form()
+    {
+        setWindowTitle(QStringLiteral("Caption"));
+        QPixmap picture(32, 32);
+        picture.fill(Qt::red);
+        setWindowIcon(QIcon(picture));
+        resize(417, 346);
+        move(237, 138);
+    }
+
+    int commandsSeen = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == SysCommandEvent::eventType()) {
+            ++commandsSeen;
+            if (static_cast<SysCommandEvent *>(event)->command() == SysCommandEvent::ScMinimize)
+                showMinimized();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+// Sends the window its minimise request, as its caption button does; true when
+// the window went to the tray.
+bool requestMinimize(QWidget *window)
+{
+    SysCommandEvent command(SysCommandEvent::ScMinimize);
+    QCoreApplication::sendEvent(window, &command);
+    return !window->isVisible();
+}
+
+} // namespace
+
+class TestDCMinTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void attaches_data();
+    void attaches();
+
+    void minimizeRequestHidesWindowAndShowsIcon_data();
+    void minimizeRequestHidesWindowAndShowsIcon();
+    void otherSystemCommandsPassOn();
+    void iconFallsBackToApplicationIcon();
+
+    void activation_data();
+    void activation();
+    void windowManagerMinimizeHidesToo();
+    void withoutNotificationAreaTheWindowMinimizes();
+
+    void hint_data();
+    void hint();
+
+    void destroyingTheWindowRemovesTheIcon_data();
+    void destroyingTheWindowRemovesTheIcon();
+
+private:
+    struct Fixture
+    {
+        std::unique_ptr<Form> form = std::make_unique<Form>();
+        std::shared_ptr<IconLog> log = std::make_shared<IconLog>();
+        TDCMinTray *tray = nullptr;
+    };
+    // A shown window with an attached minimiser holding the fake icon.
+    std::unique_ptr<Fixture> attachedFixture(const QString &hint = QStringLiteral("Мыслетка v1.5"));
+};
+
+void TestDCMinTray::init()
+{
+    // Every test starts without a main window: the last one's windows are gone.
+    QVERIFY(application());
+    QVERIFY(!application()->mainForm());
+}
+
+std::unique_ptr<TestDCMinTray::Fixture> TestDCMinTray::attachedFixture(const QString &hint)
+{
+    auto f = std::make_unique<Fixture>();
+    f->tray = new TDCMinTray(f->form.get(), std::make_unique<FakeTrayIcon>(f->log));
+    f->tray->setHint(hint);
+    application()->registerForm(f->form.get());
+    f->tray->loaded();
+    f->form->show();
+    if (!QTest::qWaitForWindowExposed(f->form.get()))
+        return nullptr;
+    return f;
+}
+
+void TestDCMinTray::attaches_data()
+{
+    QTest::addColumn<bool>("designing");
+    QTest::addColumn<QString>("owner");    // window | child | object
+    QTest::addColumn<QString>("mainForm"); // none | owner | other
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("first window, no main window yet") << false << "window"
+                                                      << "none" << true;
+    QTest::newRow("the main window") << false << "window"
+                                     << "owner" << true;
+    QTest::newRow("another window is the main one") << false << "window"
+                                                    << "other" << false;
+    QTest::newRow("being designed") << true << "window"
+                                    << "owner" << false;
+    QTest::newRow("owner is a child control") << false << "child"
+                                              << "none" << false;
+    QTest::newRow("owner is no widget") << false << "object"
+                                        << "none" << false;
+}
+
+void TestDCMinTray::attaches()
+{
+    QFETCH(bool, designing);
+    QFETCH(QString, owner);
+    QFETCH(QString, mainForm);
+    QFETCH(bool, expected);
+
+    Form other;
+    Form window;
+    QWidget child(&window);
+    QObject object;
+    QObject *ownerObject = owner == "window"  ? static_cast<QObject *>(&window)
+                           : owner == "child" ? static_cast<QObject *>(&child)
+                                              : &object;
+    if (mainForm == "owner")
+        application()->registerForm(&window);
+    else if (mainForm == "other")
+        application()->registerForm(&other);
+
+    auto log = std::make_shared<IconLog>();
+    auto *tray = new TDCMinTray(ownerObject, std::make_unique<FakeTrayIcon>(log));
+    tray->setDesigning(designing);
+    tray->loaded();
+    QCOMPARE(tray->isAttached(), expected);
+
+    // Attached means the window's minimise request is taken over.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SysCommandEvent command(SysCommandEvent::ScMinimize);
+    QCoreApplication::sendEvent(&window, &command);
+    QCOMPARE(log->shown, expected);
+    QCOMPARE(window.commandsSeen, expected ? 0 : 1);
+    QCOMPARE(window.isVisible(), !expected);
+    QCOMPARE(window.isMinimized(), !expected);
+}
+
+void TestDCMinTray::minimizeRequestHidesWindowAndShowsIcon_data()
+{
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("hint") << QStringLiteral("Мыслетка v1.5") << QStringLiteral("Мыслетка v1.5");
+    QTest::newRow("no hint: the caption") << QString() << QStringLiteral("Caption");
+    QTest::newRow("long hint cut") << QString(80, QChar(0x044F)) << QString(63, QChar(0x044F));
+}
+
+void TestDCMinTray::minimizeRequestHidesWindowAndShowsIcon()
+{
+    QFETCH(QString, hint);
+    QFETCH(QString, tip);
+    auto f = attachedFixture(hint);
+    QVERIFY(f);
+
+    QVERIFY(requestMinimize(f->form.get()));
+    QCOMPARE(f->form->commandsSeen, 0); // swallowed
+    QVERIFY(!f->form->isMinimized());   // hidden, never minimised
+    QVERIFY(f->log->shown);
+    QVERIFY(f->tray->trayIconShown());
+    QCOMPARE(f->log->tip, tip);
+    QCOMPARE(f->log->icon.cacheKey(), f->form->windowIcon().cacheKey());
+}
+
+void TestDCMinTray::otherSystemCommandsPassOn()
+{
+    auto f = attachedFixture();
+    QVERIFY(f);
+    SysCommandEvent command(SysCommandEvent::ScClose);
+    QCoreApplication::sendEvent(f->form.get(), &command);
+    QCOMPARE(f->form->commandsSeen, 1);
+    QVERIFY(f->form->isVisible());
+    QVERIFY(!f->log->shown);
+}
+
+void TestDCMinTray::iconFallsBackToApplicationIcon()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::blue);
+    const QIcon appIcon(picture);
+    QApplication::setWindowIcon(appIcon);
+    auto f = attachedFixture();
+    QVERIFY(f);
+    f->form->setWindowIcon(QIcon());
+
+    QVERIFY(requestMinimize(f->form.get()));
+    QVERIFY(!f->log->icon.isNull());
+    QCOMPARE(f->log->icon.cacheKey(), appIcon.cacheKey());
+    QApplication::setWindowIcon(QIcon());
+}
+
+void TestDCMinTray::activation_data()
+{
+    QTest::addColumn<bool>("reportsDoubleClick");
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("restores");
+
+    // XEmbed: a double click comes as Trigger then DoubleClick.
+    QTest::newRow("xembed double click") << true << QSystemTrayIcon::DoubleClick << true;
+    QTest::newRow("xembed single click") << true << QSystemTrayIcon::Trigger << false;
+    QTest::newRow("xembed right click") << true << QSystemTrayIcon::Context << false;
+    QTest::newRow("xembed middle click") << true << QSystemTrayIcon::MiddleClick << false;
+    // StatusNotifierItem: no double click ever comes.
+    QTest::newRow("sni click") << false << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("sni right click") << false << QSystemTrayIcon::Context << false;
+}
+
+void TestDCMinTray::activation()
+{
+    QFETCH(bool, reportsDoubleClick);
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, restores);
+
+    auto f = attachedFixture();
+    QVERIFY(f);
+    f->log->reportsDoubleClick = reportsDoubleClick;
+    Platform::setSkipTaskbar(f->form.get(), true); // as the main window starts
+    const QPoint place = f->form->pos();
+    QVERIFY(requestMinimize(f->form.get()));
+    QVERIFY(f->log->shown);
+
+    f->log->activate(reason);
+    QCOMPARE(f->log->shown, !restores);
+    QCOMPARE(f->tray->trayIconShown(), !restores);
+    QCOMPARE(f->form->isVisible(), restores);
+    QVERIFY(!f->form->isMinimized());
+    QCOMPARE(Platform::skipsTaskbar(f->form.get()), !restores);
+    if (restores) {
+        QVERIFY(QTest::qWaitForWindowExposed(f->form.get()));
+        QCOMPARE(f->form->pos(), place);
+        // And the whole round again.
+        QVERIFY(requestMinimize(f->form.get()));
+        QVERIFY(f->log->shown && !f->form->isVisible());
+    }
+}
+
+void TestDCMinTray::windowManagerMinimizeHidesToo()
+{
+    auto f = attachedFixture();
+    QVERIFY(f);
+    const QPoint place = f->form->pos();
+    // What a minimise from the window manager looks like to the window.
+    f->form->showMinimized();
+    QTRY_VERIFY(!f->form->isVisible());
+    QVERIFY(f->log->shown);
+    QVERIFY(!f->form->isMinimized()); // a later show is not iconic
+
+    f->log->activate(QSystemTrayIcon::DoubleClick);
+    QVERIFY(f->form->isVisible());
+    QVERIFY(!f->form->isMinimized());
+    QVERIFY(!f->log->shown);
+    QCOMPARE(f->form->pos(), place);
+}
+
+void TestDCMinTray::withoutNotificationAreaTheWindowMinimizes()
+{
+    auto f = attachedFixture();
+    QVERIFY(f);
+    f->log->available = false;
+
+    SysCommandEvent command(SysCommandEvent::ScMinimize);
+    QCoreApplication::sendEvent(f->form.get(), &command);
+    QCOMPARE(f->form->commandsSeen, 1);
+    QVERIFY(f->form->isMinimized());
+    // Give a queued reaction the chance to run: the window must stay reachable.
+    QTest::qWait(50);
+    QVERIFY(f->form->isVisible());
+    QVERIFY(f->form->isMinimized());
+    QVERIFY(!f->log->shown);
+}
+
+void TestDCMinTray::hint_data()
+{
+    QTest::addColumn<bool>("iconShown");
+    QTest::addColumn<QString>("newHint");
+    QTest::addColumn<int>("tipUpdates"); // after the change
+    QTest::addColumn<QString>("tip");
+
+    const QString hint = QStringLiteral("Мыслетка v1.5");
+    QTest::newRow("same text: nothing") << true << hint << 0 << hint;
+    QTest::newRow("new text shows at once")
+        << true << QStringLiteral("Другой") << 1 << QStringLiteral("Другой");
+    QTest::newRow("new text cut to 63")
+        << true << QString(64, QLatin1Char('h')) << 1 << QString(63, QLatin1Char('h'));
+    QTest::newRow("empty text: empty tip") << true << QString() << 1 << QString();
+    QTest::newRow("icon hidden: stored only")
+        << false << QStringLiteral("Другой") << 0 << QString();
+}
+
+void TestDCMinTray::hint()
+{
+    QFETCH(bool, iconShown);
+    QFETCH(QString, newHint);
+    QFETCH(int, tipUpdates);
+    QFETCH(QString, tip);
+
+    auto f = attachedFixture();
+    QVERIFY(f);
+    if (iconShown)
+        QVERIFY(requestMinimize(f->form.get()));
+    const int before = f->log->tipUpdates;
+
+    f->tray->setHint(newHint);
+    QCOMPARE(f->tray->hint(), newHint);
+    QCOMPARE(f->log->tipUpdates - before, tipUpdates);
+    QCOMPARE(f->log->tip, tip);
+
+    if (!iconShown) { // the stored text is the tip next time
+        QVERIFY(requestMinimize(f->form.get()));
+        QCOMPARE(f->log->tip, newHint);
+    }
+}
+
+void TestDCMinTray::destroyingTheWindowRemovesTheIcon_data()
+{
+    QTest::addColumn<bool>("heldByWindow");
+    QTest::newRow("minimiser held by the window") << true;
+    QTest::newRow("minimiser held elsewhere") << false;
+}
+
+void TestDCMinTray::destroyingTheWindowRemovesTheIcon()
+{
+    QFETCH(bool, heldByWindow);
+    auto f = attachedFixture();
+    QVERIFY(f);
+    QObject elsewhere;
+    if (!heldByWindow)
+        f->tray->setParent(&elsewhere);
+    QPointer<TDCMinTray> tray = f->tray;
+    QVERIFY(requestMinimize(f->form.get()));
+    QVERIFY(f->log->shown);
+
+    f->form.reset();
+    QVERIFY(!f->log->shown);
+    QCOMPARE(tray.isNull(), heldByWindow);
+    if (tray)
+        QVERIFY(!tray->trayIconShown());
+}
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDCMinTray test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_dcmintray.moc"
