@@ -1,5 +1,29 @@
-# The author's addresses end up in links opened by the desktop, so only plain
-# addresses are accepted: no scheme, no spaces, no quotes, no control characters.
+# The about window's author settings, checked before anything else is looked
+# for so that a bad value stops the configure at once. The root CMakeLists
+# declares the same defaults; whichever comes first makes the cache entry.
+set(MYSLETKA_AUTHOR_NAME "Автор Мыслетки" CACHE STRING "Author's name shown in the about window")
+set(MYSLETKA_AUTHOR_EMAIL "author@example.org" CACHE STRING "Author's e-mail address (no scheme)")
+set(MYSLETKA_AUTHOR_WEB "www.example.org" CACHE STRING "Author's web address (no scheme)")
+
+# TRUE in ${result} when value holds an ASCII control character (1-31, 127).
+function(mysletka_has_control_character value result)
+    set(codes 127)
+    foreach(code RANGE 1 31)
+        list(APPEND codes ${code})
+    endforeach()
+    foreach(code IN LISTS codes)
+        string(ASCII ${code} char)
+        string(FIND "${value}" "${char}" at)
+        if(at GREATER_EQUAL 0)
+            set(${result} TRUE PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# The addresses end up in links the desktop opens, so only plain addresses are
+# accepted: no scheme, no spaces, quotes, percent escapes or control characters.
 function(mysletka_check_address name value pattern what)
     if(value STREQUAL "")
         message(FATAL_ERROR "${name} is empty: set it to ${what}.")
@@ -9,14 +33,24 @@ function(mysletka_check_address name value pattern what)
     endif()
     if(NOT value MATCHES "${pattern}")
         message(FATAL_ERROR "${name}='${value}' is not ${what} "
-                            "(no spaces, quotes or control characters).")
+                            "(no spaces, quotes, percent escapes or control characters).")
     endif()
 endfunction()
 
 mysletka_check_address(MYSLETKA_AUTHOR_EMAIL "${MYSLETKA_AUTHOR_EMAIL}"
-    "^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$" "a plain e-mail address like name@example.org")
+    "^[A-Za-z0-9._+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"
+    "a plain e-mail address like name@example.org")
 mysletka_check_address(MYSLETKA_AUTHOR_WEB "${MYSLETKA_AUTHOR_WEB}"
-    "^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+(/[A-Za-z0-9._~/-]*)?$" "a plain web address like www.example.org")
-if(MYSLETKA_AUTHOR_NAME MATCHES "[\"<>\\\\]" OR MYSLETKA_AUTHOR_NAME STREQUAL "")
-    message(FATAL_ERROR "MYSLETKA_AUTHOR_NAME='${MYSLETKA_AUTHOR_NAME}' must be a plain, non-empty name.")
+    "^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+(/[A-Za-z0-9._~/-]*)?$"
+    "a plain web address like www.example.org")
+
+# The name becomes a C++ string literal passed as a compile definition: a
+# quote or backslash would end or change the literal, a semicolon would split
+# the definition list.
+mysletka_has_control_character("${MYSLETKA_AUTHOR_NAME}" name_has_control)
+if(MYSLETKA_AUTHOR_NAME STREQUAL "" OR MYSLETKA_AUTHOR_NAME MATCHES "[\"\\\\;]"
+   OR name_has_control)
+    message(FATAL_ERROR "MYSLETKA_AUTHOR_NAME='${MYSLETKA_AUTHOR_NAME}' must be a plain, "
+                        "non-empty name (no quotes, backslashes, semicolons or control characters).")
 endif()
+unset(name_has_control)

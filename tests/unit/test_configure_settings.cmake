@@ -1,0 +1,121 @@
+# Configures the source tree with bad author settings and expects each to stop
+# the configure with its message; good values must pass the same check.
+# Run as: cmake -DSOURCE_DIR=... -DSCRATCH_DIR=... -DGENERATOR=... -P this file
+
+foreach(required SOURCE_DIR SCRATCH_DIR GENERATOR)
+    if(NOT DEFINED ${required})
+        message(FATAL_ERROR "${required} is not set")
+    endif()
+endforeach()
+
+set(good_name "Автор Мыслетки")
+set(good_email "author@example.org")
+set(good_web "www.example.org")
+set(failures 0)
+
+# The value as a quoted CMake argument.
+function(quoted value out)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(REPLACE "$" "\\$" value "${value}")
+    set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+# Writes an initial cache with the given settings, so that any byte (quotes,
+# semicolons, control characters) reaches the configure unchanged.
+function(write_settings file name email web)
+    quoted("${name}" name)
+    quoted("${email}" email)
+    quoted("${web}" web)
+    file(WRITE "${file}"
+        "set(MYSLETKA_AUTHOR_NAME ${name} CACHE STRING \"\" FORCE)\n"
+        "set(MYSLETKA_AUTHOR_EMAIL ${email} CACHE STRING \"\" FORCE)\n"
+        "set(MYSLETKA_AUTHOR_WEB ${web} CACHE STRING \"\" FORCE)\n")
+endfunction()
+
+# expect_rejected(CASE VARIABLE VALUE MESSAGE): configuring with VARIABLE set
+# to VALUE (the others good) fails and says MESSAGE.
+function(expect_rejected case variable value expected)
+    set(name "${good_name}")
+    set(email "${good_email}")
+    set(web "${good_web}")
+    if(variable STREQUAL "MYSLETKA_AUTHOR_NAME")
+        set(name "${value}")
+    elseif(variable STREQUAL "MYSLETKA_AUTHOR_EMAIL")
+        set(email "${value}")
+    else()
+        set(web "${value}")
+    endif()
+    # One scratch tree for all cases keeps the compiler checks from repeating.
+    write_settings("${SCRATCH_DIR}/settings.cmake" "${name}" "${email}" "${web}")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SCRATCH_DIR}/build" -G "${GENERATOR}"
+                -C "${SCRATCH_DIR}/settings.cmake"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
+    if(result EQUAL 0)
+        message(SEND_ERROR "${case}: the configure accepted ${variable}")
+    elseif(NOT errors MATCHES "${expected}")
+        message(SEND_ERROR "${case}: expected \"${expected}\" in:\n${errors}")
+    else()
+        message(STATUS "PASS ${case}")
+    endif()
+endfunction()
+
+# expect_accepted(CASE NAME EMAIL WEB): the check itself lets these through.
+function(expect_accepted case name email web)
+    write_settings("${SCRATCH_DIR}/settings.cmake" "${name}" "${email}" "${web}")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -C "${SCRATCH_DIR}/settings.cmake"
+                -P "${SOURCE_DIR}/cmake/MysletkaSettings.cmake"
+        RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0)
+        message(SEND_ERROR "${case}: rejected good settings:\n${errors}")
+    else()
+        message(STATUS "PASS ${case}")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE "${SCRATCH_DIR}")
+file(MAKE_DIRECTORY "${SCRATCH_DIR}")
+
+string(ASCII 9 tab)
+string(ASCII 10 newline)
+string(ASCII 1 soh)
+string(ASCII 127 del)
+
+set(email_kind "is not a plain e-mail address")
+set(web_kind "is not a plain web address")
+expect_rejected("e-mail with a scheme" MYSLETKA_AUTHOR_EMAIL "http://x.org"
+                "MYSLETKA_AUTHOR_EMAIL='http://x.org' must not contain a scheme")
+expect_rejected("e-mail with mailto:" MYSLETKA_AUTHOR_EMAIL "mailto:a@x.org"
+                "must not contain a scheme")
+expect_rejected("e-mail with a space" MYSLETKA_AUTHOR_EMAIL "a b@x.org" "${email_kind}")
+expect_rejected("e-mail with a quote" MYSLETKA_AUTHOR_EMAIL "a\"@x.org" "${email_kind}")
+expect_rejected("e-mail with a query" MYSLETKA_AUTHOR_EMAIL "a@x.org?cc=b@x.org" "${email_kind}")
+expect_rejected("e-mail with a percent escape" MYSLETKA_AUTHOR_EMAIL "a%0A@x.org"
+                "${email_kind}")
+expect_rejected("e-mail with a line break" MYSLETKA_AUTHOR_EMAIL "a@x.org${newline}Bcc:b@x.org"
+                "${email_kind}")
+expect_rejected("empty e-mail" MYSLETKA_AUTHOR_EMAIL "" "MYSLETKA_AUTHOR_EMAIL is empty")
+expect_rejected("web with a scheme" MYSLETKA_AUTHOR_WEB "http://x.org"
+                "MYSLETKA_AUTHOR_WEB='http://x.org' must not contain a scheme")
+expect_rejected("web with a space" MYSLETKA_AUTHOR_WEB "x.org/a b" "${web_kind}")
+expect_rejected("web with a quote" MYSLETKA_AUTHOR_WEB "x.org/\"" "${web_kind}")
+expect_rejected("web with a single quote" MYSLETKA_AUTHOR_WEB "x.org/'" "${web_kind}")
+expect_rejected("web with a user" MYSLETKA_AUTHOR_WEB "evil.org@x.org" "${web_kind}")
+expect_rejected("web with a tab" MYSLETKA_AUTHOR_WEB "x.org${tab}" "${web_kind}")
+expect_rejected("empty web" MYSLETKA_AUTHOR_WEB "" "MYSLETKA_AUTHOR_WEB is empty")
+set(name_kind "must be a plain, non-empty name")
+expect_rejected("name with a quote" MYSLETKA_AUTHOR_NAME "Иван \"Ваня\"" "${name_kind}")
+expect_rejected("name with a backslash" MYSLETKA_AUTHOR_NAME "Иван\\n" "${name_kind}")
+expect_rejected("name with a semicolon" MYSLETKA_AUTHOR_NAME "Иван;Пётр" "${name_kind}")
+expect_rejected("name with a line break" MYSLETKA_AUTHOR_NAME "Иван${newline}Пётр"
+                "${name_kind}")
+expect_rejected("name with a control character" MYSLETKA_AUTHOR_NAME "Иван${soh}" "${name_kind}")
+expect_rejected("name with DEL" MYSLETKA_AUTHOR_NAME "Иван${del}" "${name_kind}")
+expect_rejected("empty name" MYSLETKA_AUTHOR_NAME "" "${name_kind}")
+
+expect_accepted("defaults" "${good_name}" "${good_email}" "${good_web}")
+expect_accepted("plain variants" "O'Brien <Jr.> & Co" "a.b+c_d-e@mail.example-site.org"
+                "www.example.org/~me/page.html")
