@@ -28,16 +28,17 @@ namespace {
 const QString Caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
 const QColor ClLime(0x00, 0xFF, 0x00);
 
-// The desktop scheme's darkest 3-D shadow, behind pages 1 and laws.
+// The scheme's dark 3-D shadow, behind pages 1 and laws. Qt's shadow role is the
+// ordinary 3-D shadow; the dark one is half as bright (dark grey in a light scheme).
 QColor cl3DDkShadow()
 {
-    return QApplication::palette().color(QPalette::Shadow);
+    return QApplication::palette().color(QPalette::Shadow).darker(200);
 }
 
-// The window frame colour, darker than the 3-D shadow in every scheme; behind page 2.
+// The window frame colour, darker still; behind page 2.
 QColor clWindowFrame()
 {
-    return cl3DDkShadow().darker(200);
+    return QApplication::palette().color(QPalette::Shadow).darker(400);
 }
 
 void setViewColors(TextView *view, const QColor &text, const QColor &background)

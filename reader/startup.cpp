@@ -8,8 +8,9 @@
 
 void prepareApplication(TApplication &app)
 {
-    Q_UNUSED(app);
     Platform::installFontSubstitutions();
+    // Windows, views and choosers all start from the design font.
+    app.setFont(Platform::designFont());
     Platform::quitOnTerminationSignals();
 }
 

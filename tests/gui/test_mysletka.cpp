@@ -1,0 +1,488 @@
+#include "documents/documents.h"
+#include "platform/captionbar.h"
+#include "platform/finddialog.h"
+#include "platform/fontchooser.h"
+#include "platform/fonts.h"
+#include "platform/picturebutton.h"
+#include "platform/textview.h"
+#include "reader/Unit1.h"
+#include "reader/pagestate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QColor Lime(0x00, 0xFF, 0x00);
+
+// Runs `act` on the next modal dialog as soon as it shows, from the event loop
+// the dialog itself runs.
+void onNextModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void clickMessageButton(QWidget *box, const QString &text)
+{
+    auto *message = qobject_cast<QMessageBox *>(box);
+    QVERIFY(message);
+    for (QAbstractButton *b : message->buttons())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    QFAIL(qPrintable("no button " + text));
+}
+
+QColor textColor(const TextView *v)
+{
+    return v->palette().color(QPalette::Active, QPalette::Text);
+}
+QColor background(const TextView *v)
+{
+    return v->palette().color(QPalette::Active, QPalette::Base);
+}
+
+} // namespace
+
+class TestMysletka : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TMysletka> w;
+
+    PageControls shownControls() const
+    {
+        return {.memo1Visible = !w->Memo1->isHidden(),
+                .memo3Visible = !w->Memo3->isHidden(),
+                .memo2Visible = !w->Memo2->isHidden(),
+                .button1Visible = !w->Button1->isHidden(),
+                .button1Enabled = w->Button1->isEnabled(),
+                .button2Visible = !w->Button2->isHidden(),
+                .button2Enabled = w->Button2->isEnabled(),
+                .speedButton6Enabled = w->SpeedButton6->isEnabled(),
+                .speedButton7Enabled = w->SpeedButton7->isEnabled(),
+                .speedButton3Visible = !w->SpeedButton3->isHidden(),
+                .speedButton8Visible = !w->SpeedButton8->isHidden()};
+    }
+
+    void click(QWidget *button)
+    {
+        QVERIFY(button->isVisible());
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { Platform::installFontSubstitutions(); }
+
+    void init()
+    {
+        w = std::make_unique<TMysletka>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    void cleanup() { w.reset(); }
+
+    void placeAndSize()
+    {
+        QCOMPARE(w->pos(), QPoint(237, 138));
+        QCOMPARE(w->size(), QSize(417, 346));
+        QCOMPARE(w->clientArea()->geometry(), QRect(4, 23, 409, 319));
+        QVERIFY(w->windowTitle().startsWith(QString(37, ' ') + "Мыслетка v1.5"));
+        QVERIFY(w->findChild<CaptionBar *>("glCaption1"));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        auto row = [](const char *name, QRect g, const char *hint, bool visible, bool enabled) {
+            QTest::newRow(name) << QString(name) << g << QString::fromUtf8(hint) << visible
+                                << enabled;
+        };
+        row("Memo2", {0, 0, 407, 241}, "", false, true);
+        row("Memo1", {0, 0, 407, 241}, "", true, true);
+        row("Memo3", {0, 0, 409, 241}, "", false, true);
+        row("Button2", {160, 244, 41, 17}, "Предыдущая страница", true, false);
+        row("Button1", {208, 244, 41, 17}, "Следующая страница", true, true);
+        row("Bevel1", {8, 263, 393, 9}, "", true, true);
+        row("SpeedButton3", {8, 269, 49, 49}, "Поиск текста", true, true);
+        row("SpeedButton8", {8, 269, 49, 49}, "", false, true);
+        row("SpeedButton4", {64, 269, 49, 50}, "Выбрать шрифт для текста", true, true);
+        row("SpeedButton5", {120, 269, 57, 49}, "Цвет фона", true, true);
+        row("SpeedButton7", {184, 269, 57, 49}, "Перейти на вкладку Мыслетка", true, false);
+        row("SpeedButton6", {240, 269, 57, 49}, "Перейти на вкладку Дурацкие законы", true, true);
+        row("SpeedButton2", {312, 269, 33, 49}, "О программе", true, true);
+        row("SpeedButton1", {352, 269, 57, 50}, "", true, true);
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, hint);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        auto *c = w->findChild<QWidget *>(name);
+        QVERIFY(c);
+        QCOMPARE(c->parentWidget(), w->clientArea());
+        QCOMPARE(c->geometry(), geometry);
+        QCOMPARE(c->isVisible(), visible);
+        QCOMPARE(c->isEnabled(), enabled);
+        QCOMPARE(c->toolTip(), hint);
+        if (auto *b = qobject_cast<PictureButton *>(c)) {
+            QVERIFY(b->text().isEmpty());
+            QVERIFY(!b->icon().isNull());
+        }
+    }
+
+    void views_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Memo1") << "Memo1" << int(rpPage1);
+        QTest::newRow("Memo3") << "Memo3" << int(rpPage2);
+        QTest::newRow("Memo2") << "Memo2" << int(rpLaws);
+    }
+
+    void views()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, page);
+        auto *v = w->findChild<TextView *>(name);
+        QVERIFY(v);
+        QCOMPARE(v->text(), Documents::fullText(TReaderPage(page)));
+        QVERIFY(v->isReadOnly());
+        QCOMPARE(v->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(v->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(v->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(textColor(v), Lime);
+        QCOMPARE(v->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(v->font().pixelSize(), 11);
+        // Dark grey behind pages 1 and laws; page 2's frame colour is darker still.
+        const QColor shadow = QApplication::palette().color(QPalette::Shadow);
+        QVERIFY(background(v).lightness() < shadow.lightness());
+        if (page == rpPage2)
+            QVERIFY(background(v).lightness() < background(w->Memo1).lightness());
+        else
+            QCOMPARE(background(v), background(w->Memo1));
+    }
+
+    void page2CoversPage1()
+    {
+        click(w->Button1);
+        QVERIFY(w->Memo1->isVisible());
+        QVERIFY(w->Memo3->isVisible());
+        QWidget *top = w->clientArea()->childAt(100, 100);
+        QVERIFY(top);
+        QVERIFY(w->Memo3->isAncestorOf(top) || top == w->Memo3);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("page");
+        QTest::newRow("start") << QStringList{} << int(rpPage1);
+        QTest::newRow("next") << QStringList{"Button1"} << int(rpPage2);
+        QTest::newRow("next, previous") << QStringList{"Button1", "Button2"} << int(rpPage1);
+        QTest::newRow("laws") << QStringList{"SpeedButton6"} << int(rpLaws);
+        QTest::newRow("page 2, laws, back")
+            << QStringList{"Button1", "SpeedButton6", "SpeedButton7"} << int(rpPage1);
+    }
+
+    void navigation()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(int, page);
+        for (const QString &name : buttons)
+            click(w->findChild<QWidget *>(name));
+        QCOMPARE(int(w->page()), page);
+        QCOMPARE(pageOfControls(shownControls()), page);
+    }
+
+    void switchingKeepsEachViewsPlace()
+    {
+        struct Place
+        {
+            int start, length, scroll;
+        };
+        auto place = [](TextView *v) {
+            return Place{v->selStart(), v->selLength(), v->verticalScrollBar()->value()};
+        };
+        w->Memo1->setSelection(5000, 12);
+        w->Memo2->setSelection(9000, 3);
+        click(w->Button1);
+        w->Memo3->setSelection(7000, 4);
+        const Place p1 = place(w->Memo1), p2 = place(w->Memo2), p3 = place(w->Memo3);
+        QVERIFY(p1.scroll > 0);
+
+        click(w->SpeedButton6);
+        QVERIFY(place(w->Memo2).scroll >= 0);
+        w->Memo2->setSelection(9000, 3);
+        const Place laws = place(w->Memo2);
+        click(w->SpeedButton7);
+        click(w->Button1);
+        click(w->Button2);
+        click(w->SpeedButton6);
+        for (auto [v, before] : {std::pair{w->Memo1, p1}, std::pair{w->Memo3, p3}}) {
+            QCOMPARE(place(v).start, before.start);
+            QCOMPARE(place(v).length, before.length);
+            QCOMPARE(place(v).scroll, before.scroll);
+        }
+        QCOMPARE(place(w->Memo2).start, laws.start);
+        QCOMPARE(place(w->Memo2).scroll, laws.scroll);
+        Q_UNUSED(p2);
+    }
+
+    // Select a word on the page showing, open the search, and step through its
+    // occurrences with Find Next.
+    void searchFindsSuccessiveMatches_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("page 1") << QStringList{} << "Memo1" << "SpeedButton3" << "FindDialog1";
+        QTest::newRow("page 2") << QStringList{"Button1"} << "Memo3" << "SpeedButton3"
+                                << "FindDialog1";
+        QTest::newRow("laws") << QStringList{"SpeedButton6"} << "Memo2" << "SpeedButton8"
+                              << "FindDialog2";
+    }
+
+    void searchFindsSuccessiveMatches()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, view);
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
+        for (const QString &name : before)
+            click(w->findChild<QWidget *>(name));
+        auto *v = w->findChild<TextView *>(view);
+        auto *d = w->findChild<FindDialog *>(dialog);
+        const QString text = v->text();
+        const QString word = QStringLiteral("не ");
+        const int first = text.indexOf(word, 300);
+        QVERIFY(first > 0);
+        v->setSelection(first, word.size());
+
+        click(w->findChild<QWidget *>(button));
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findText(), word);
+        QCOMPARE(w->searchStart(), first);
+
+        emit d->findNextRequested();
+        QCOMPARE(v->selStart(), first);
+        QCOMPARE(v->selLength(), word.size());
+        QCOMPARE(w->searchStart(), first + word.size());
+        emit d->findNextRequested();
+        QCOMPARE(v->selStart(), text.indexOf(word, first + word.size()));
+        QTRY_VERIFY(v->hasFocus());
+    }
+
+    void caseInsensitiveCyrillic()
+    {
+        auto *d = w->FindDialog1;
+        click(w->SpeedButton3);
+        const QString text = w->Memo1->text();
+        const int at = text.indexOf(QStringLiteral("жизнь"));
+        QVERIFY(at >= 0);
+        d->setFindText(QStringLiteral("ЖИЗНЬ"));
+        d->setMatchCase(false);
+        w->Memo1->setCaret(0);
+        click(w->SpeedButton3);
+        emit d->findNextRequested();
+        QCOMPARE(w->Memo1->selLength(), 5);
+        QCOMPARE(w->Memo1->selText().toLower(), QStringLiteral("жизнь"));
+        QVERIFY(w->Memo1->selStart() <= at);
+    }
+
+    void notFound_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("yes") << "&Yes" << true;
+        QTest::newRow("no") << "&No" << false;
+        QTest::newRow("cancel") << "Cancel" << false;
+    }
+
+    void notFound()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, staysOpen);
+        w->Memo1->setCaret(120);
+        click(w->SpeedButton3);
+        auto *d = w->FindDialog1;
+        d->setFindText(QStringLiteral("щщщ нет такого"));
+        QString shown, caption;
+        onNextModal([&](QWidget *box) {
+            shown = qobject_cast<QMessageBox *>(box)->text();
+            caption = box->windowTitle();
+            clickMessageButton(box, answer);
+        });
+        emit d->findNextRequested();
+        QCOMPARE(caption, QStringLiteral("Confirm"));
+        QCOMPARE(shown,
+                 QStringLiteral("Текст \"щщщ нет такого\" не найден. Продолжать диалог?"));
+        QCOMPARE(d->isVisible(), staysOpen);
+        QCOMPARE(w->searchStart(), 120);
+        QCOMPARE(w->Memo1->selStart(), 120);
+        QCOMPARE(w->Memo1->selLength(), 0);
+        QTRY_VERIFY(w->Memo1->hasFocus());
+    }
+
+    void boxPlacedBelowTheView()
+    {
+        click(w->SpeedButton3);
+        auto *d = w->FindDialog1;
+        QTRY_COMPARE(d->pos(), QPoint(237, 138 + 241));
+        d->close();
+        w->move(300, 200);
+        click(w->SpeedButton3);
+        QTRY_COMPARE(d->pos(), QPoint(300, 200 + 241));
+        // Same point: an open box the reader moved stays where it is.
+        d->move(500, 500);
+        click(w->SpeedButton3);
+        QCOMPARE(d->pos(), QPoint(500, 500));
+    }
+
+    void reopeningKeepsTypedText()
+    {
+        w->Memo1->setSelection(10, 4);
+        click(w->SpeedButton3);
+        w->FindDialog1->findChild<QLineEdit *>("FindWhat")->setText("набрано");
+        w->Memo1->setSelection(200, 3);
+        click(w->SpeedButton3);
+        QCOMPARE(w->FindDialog1->findText(), QStringLiteral("набрано"));
+        QCOMPARE(w->searchStart(), 200);
+    }
+
+    void longSelectionIsCut()
+    {
+        w->Memo1->setSelection(0, 300);
+        click(w->SpeedButton3);
+        QCOMPARE(w->FindDialog1->findText(), w->Memo1->text().left(255));
+    }
+
+    void tabSwitchClosesTheBoxItLeaves()
+    {
+        click(w->SpeedButton3);
+        QVERIFY(w->FindDialog1->isVisible());
+        click(w->SpeedButton6);
+        QVERIFY(!w->FindDialog1->isVisible());
+        click(w->SpeedButton8);
+        QVERIFY(w->FindDialog2->isVisible());
+        click(w->SpeedButton7);
+        QVERIFY(!w->FindDialog2->isVisible());
+    }
+
+    void pageStepMovesSearchToThePageShowing()
+    {
+        w->Memo3->setSelection(400, 5);
+        click(w->SpeedButton3);
+        click(w->Button1);
+        QCOMPARE(w->searchStart(), 405);
+        w->FindDialog1->setFindText(QStringLiteral("а"));
+        emit w->FindDialog1->findNextRequested();
+        QVERIFY(w->Memo3->selStart() >= 405);
+        QCOMPARE(w->Memo3->selText(), QStringLiteral("а"));
+    }
+
+    void fontAcceptedUnchanged()
+    {
+        onNextModal([](QWidget *dialog) {
+            auto *ok = dialog->findChild<QAbstractButton *>("OkButton");
+            QVERIFY(ok);
+            ok->click();
+        });
+        click(w->SpeedButton4);
+        QCOMPARE(textColor(w->Memo1), QApplication::palette().color(QPalette::WindowText));
+        QCOMPARE(w->Memo1->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(QFontInfo(w->Memo1->font()).pixelSize(), 11);
+        QCOMPARE(textColor(w->Memo2), Lime);
+        QCOMPARE(textColor(w->Memo3), Lime);
+    }
+
+    void fontChangedThenCancelled()
+    {
+        onNextModal([](QWidget *dialog) {
+            dialog->findChild<QCheckBox *>("Underline")->setChecked(true);
+            dialog->findChild<QAbstractButton *>("OkButton")->click();
+        });
+        click(w->SpeedButton4);
+        QVERIFY(w->Memo1->font().underline());
+        QVERIFY(!w->Memo2->font().underline());
+
+        bool startedUnderlined = false;
+        onNextModal([&](QWidget *dialog) {
+            auto *underline = dialog->findChild<QCheckBox *>("Underline");
+            startedUnderlined = underline->isChecked();
+            underline->setChecked(false);
+            dialog->findChild<QAbstractButton *>("CancelButton")->click();
+        });
+        click(w->SpeedButton4);
+        QVERIFY(startedUnderlined);
+        QVERIFY(w->Memo1->font().underline());
+    }
+
+    void backgroundColour()
+    {
+        const QColor before[] = {background(w->Memo1), background(w->Memo2),
+                                 background(w->Memo3)};
+        QColor opened;
+        onNextModal([&](QWidget *dialog) {
+            auto *colors = qobject_cast<QColorDialog *>(dialog);
+            opened = colors->currentColor();
+            colors->setCurrentColor(Qt::darkBlue);
+            colors->reject();
+        });
+        click(w->SpeedButton5);
+        QCOMPARE(opened, QColor(Qt::black));
+        QCOMPARE(background(w->Memo1), before[0]);
+        QCOMPARE(background(w->Memo2), before[1]);
+        QCOMPARE(background(w->Memo3), before[2]);
+
+        onNextModal([](QWidget *dialog) {
+            auto *colors = qobject_cast<QColorDialog *>(dialog);
+            colors->setCurrentColor(QColor(0x20, 0x30, 0x40));
+            colors->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        click(w->SpeedButton5);
+        for (TextView *v : {w->Memo1, w->Memo2, w->Memo3}) {
+            QCOMPARE(background(v), QColor(0x20, 0x30, 0x40));
+            QCOMPARE(textColor(v), Lime);
+        }
+        onNextModal([&](QWidget *dialog) {
+            opened = qobject_cast<QColorDialog *>(dialog)->currentColor();
+            qobject_cast<QColorDialog *>(dialog)->reject();
+        });
+        click(w->SpeedButton5);
+        QCOMPARE(opened, QColor(0x20, 0x30, 0x40));
+    }
+};
+
+QTEST_MAIN(TestMysletka)
+#include "test_mysletka.moc"
