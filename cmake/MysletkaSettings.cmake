@@ -46,11 +46,11 @@ mysletka_check_address(MYSLETKA_AUTHOR_WEB "${MYSLETKA_AUTHOR_WEB}"
 
 # The name becomes a C++ string literal passed as a compile definition: a
 # quote or backslash would end or change the literal, a semicolon would split
-# the definition list.
+# the definition list, and CMake drops a definition that holds a '#'.
 mysletka_has_control_character("${MYSLETKA_AUTHOR_NAME}" name_has_control)
-if(MYSLETKA_AUTHOR_NAME STREQUAL "" OR MYSLETKA_AUTHOR_NAME MATCHES "[\"\\\\;]"
+if(MYSLETKA_AUTHOR_NAME STREQUAL "" OR MYSLETKA_AUTHOR_NAME MATCHES "[\"\\\\;#]"
    OR name_has_control)
     message(FATAL_ERROR "MYSLETKA_AUTHOR_NAME='${MYSLETKA_AUTHOR_NAME}' must be a plain, "
-                        "non-empty name (no quotes, backslashes, semicolons or control characters).")
+                        "non-empty name (no quotes, backslashes, semicolons, '#' or control characters).")
 endif()
 unset(name_has_control)

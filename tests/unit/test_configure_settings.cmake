@@ -110,6 +110,7 @@ set(name_kind "must be a plain, non-empty name")
 expect_rejected("name with a quote" MYSLETKA_AUTHOR_NAME "Иван \"Ваня\"" "${name_kind}")
 expect_rejected("name with a backslash" MYSLETKA_AUTHOR_NAME "Иван\\n" "${name_kind}")
 expect_rejected("name with a semicolon" MYSLETKA_AUTHOR_NAME "Иван;Пётр" "${name_kind}")
+expect_rejected("name with a hash" MYSLETKA_AUTHOR_NAME "Иван #1" "${name_kind}")
 expect_rejected("name with a line break" MYSLETKA_AUTHOR_NAME "Иван${newline}Пётр"
                 "${name_kind}")
 expect_rejected("name with a control character" MYSLETKA_AUTHOR_NAME "Иван${soh}" "${name_kind}")
@@ -117,5 +118,6 @@ expect_rejected("name with DEL" MYSLETKA_AUTHOR_NAME "Иван${del}" "${name_ki
 expect_rejected("empty name" MYSLETKA_AUTHOR_NAME "" "${name_kind}")
 
 expect_accepted("defaults" "${good_name}" "${good_email}" "${good_web}")
-expect_accepted("plain variants" "O'Brien <Jr.> & Co" "a.b+c_d-e@mail.example-site.org"
+expect_accepted("plain variants" "O'Brien <Jr.> & Co $x `id` 100%"
+                "a.b+c_d-e@mail.example-site.org"
                 "www.example.org/~me/page.html")
