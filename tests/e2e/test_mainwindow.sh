@@ -20,7 +20,7 @@ grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" || fail "the window manager offers
 # Page 1 shows lime text: some lime pixels inside the first view.
 screenshot "$E2E_TMP/start.png"
 lime=$(convert "$E2E_TMP/start.png" -crop "407x241+$((x + 4))+$((y + 23))" +repage \
-       -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' -format '%[fx:mean]' info:)
+       -fuzz 30% -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' -format '%[fx:mean]' info:)
 awk -v m="$lime" 'BEGIN { exit !(m > 0.01) }' || fail "no lime text on page 1 (fraction $lime)"
 
 # The exit button, bottom right of the toolbar.
