@@ -1,0 +1,53 @@
+#include "bench/firstpaint.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+FirstPaintProbe::FirstPaintProbe(QWidget *window) : QObject(window)
+{
+    window->installEventFilter(this);
+}
+
+bool FirstPaintProbe::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_seen) {
+        m_seen = true;
+        // Queued: runs after the repaint pass has painted the children too and
+        // flushed the backing store to the window.
+        QMetaObject::invokeMethod(this, &FirstPaintProbe::report, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void FirstPaintProbe::report()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
+    std::printf("paint_ns=%lld vmhwm_kb=%ld\n", ns, peakResidentKiB());
+    std::fflush(stdout);
+    // No teardown: it is not part of start-up, and callgrind stops counting here.
+    std::_Exit(0);
+}
+
+long peakResidentKiB()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::strtol(line + 6, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return kib;
+}
