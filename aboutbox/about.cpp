@@ -125,9 +125,8 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, clLime);
     setPalette(windowPalette);
-    // Only the painted ellipse is opaque, so its antialiased edge can blend
-    // with the desktop where a compositor allows it.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque, filled up to the mask's own edge: without a compositing manager
+    // the half-transparent pixels of an antialiased edge show up dark.
 
     Label4 = makeLabel(this, "Label4", clientRect(152, 152, 236, 13),
                        QStringLiteral("В программе около 2000 отобраных афоризм,"), clBlack);
@@ -191,6 +190,27 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
+    }
+
+    // What a screen reader says: the links say where they lead.
+    const QString email = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);
+    const QString web = QString::fromUtf8(MYSLETKA_AUTHOR_WEB);
+    const struct
+    {
+        QWidget *widget;
+        QString name;
+        QString description;
+    } accessibleTexts[] = {
+        {this, QStringLiteral("О программе"), {}},
+        {RAhtLabel1, QStringLiteral("Мыслетка"), {}},
+        {Label2, QStringLiteral("Написать письмо: ") + email,
+         QStringLiteral("Открывает почтовую программу")},
+        {Label1, QStringLiteral("Открыть сайт: ") + web, QStringLiteral("Открывает браузер")},
+        {SpeedButton1, QStringLiteral("Выход"), QStringLiteral("Закрыть окно о программе")},
+    };
+    for (const auto &t : accessibleTexts) {
+        t.widget->setAccessibleName(t.name);
+        t.widget->setAccessibleDescription(t.description);
     }
 
     FormCreate();
@@ -265,15 +285,6 @@ void TAbou::mouseReleaseEvent(QMouseEvent *event)
     if (m_dragging && event->buttons() == Qt::NoButton)
         m_dragging = false;
     QWidget::mouseReleaseEvent(event);
-}
-
-void TAbou::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.drawEllipse(QRectF(shapeRect));
 }
 
 bool TAbou::eventFilter(QObject *watched, QEvent *event)

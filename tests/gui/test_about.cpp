@@ -125,9 +125,29 @@ void TestAbout::looksGreenInsideOnly()
     // Background inside the ellipse, clear of any control.
     QCOMPARE(image.pixelColor(145, 180), QColor(0x00FF00));
     QCOMPARE(image.pixelColor(270, 290), QColor(0x00FF00));
-    // Outside it nothing is painted.
-    QCOMPARE(image.pixelColor(10, 10).alpha(), 0);
-    QCOMPARE(image.pixelColor(134, 120).alpha(), 0);
+    // Up to the shape's very edge: no half-transparent rim, which an X server
+    // without a compositor shows as dark pixels.
+    const QRegion shape = abou.mask();
+    int checked = 0;
+    for (int y = 119; y < 300; ++y) {
+        int left = 133;
+        while (left < 408 && !shape.contains(QPoint(left, y)))
+            ++left;
+        int right = 407;
+        while (right > left && !shape.contains(QPoint(right, y)))
+            --right;
+        for (const QPoint edge : {QPoint(left, y), QPoint(right, y)}) {
+            if (left >= 408 || abou.childAt(edge))
+                continue;
+            QVERIFY2(image.pixelColor(edge) == QColor(0x00FF00),
+                     qPrintable(QString("%1,%2 is %3")
+                                    .arg(edge.x())
+                                    .arg(edge.y())
+                                    .arg(image.pixelColor(edge).name(QColor::HexArgb))));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 300);
 }
 
 void TestAbout::controls_data()
