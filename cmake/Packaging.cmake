@@ -1,0 +1,24 @@
+# A Debian package of what `cmake --install` puts in place: `cpack -G DEB`
+# in a build tree (./dev package does it in a release tree of its own).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mysletka)
+set(CPACK_PACKAGE_VENDOR "Mysletka developers")
+set(CPACK_PACKAGE_CONTACT "Mysletka developers <mysletka@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.org/mysletka/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader of Russian aphorisms and silly laws")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Mysletka is a small desktop reader of a built-in collection of Russian\n\
+aphorisms, on two pages, and a page of silly laws from around the world.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from dpkg-shlibdeps; what it cannot see is added by hand:
+# the SVG image plugin Qt loads for the pictures, and the fonts the design
+# font is mapped to.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
+
+include(CPack)
