@@ -192,6 +192,27 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
         link->installEventFilter(this);
     }
 
+    // What a screen reader says: the links say where they lead.
+    const QString email = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);
+    const QString web = QString::fromUtf8(MYSLETKA_AUTHOR_WEB);
+    const struct
+    {
+        QWidget *widget;
+        QString name;
+        QString description;
+    } accessibleTexts[] = {
+        {this, QStringLiteral("О программе"), {}},
+        {RAhtLabel1, QStringLiteral("Мыслетка"), {}},
+        {Label2, QStringLiteral("Написать письмо: ") + email,
+         QStringLiteral("Открывает почтовую программу")},
+        {Label1, QStringLiteral("Открыть сайт: ") + web, QStringLiteral("Открывает браузер")},
+        {SpeedButton1, QStringLiteral("Выход"), QStringLiteral("Закрыть окно о программе")},
+    };
+    for (const auto &t : accessibleTexts) {
+        t.widget->setAccessibleName(t.name);
+        t.widget->setAccessibleDescription(t.description);
+    }
+
     FormCreate();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 FindDialog::FindDialog(QWidget *parent)
@@ -44,6 +45,9 @@ FindDialog::FindDialog(QWidget *parent)
     m_findWhat->setMinimumWidth(m_findWhat->fontMetrics().averageCharWidth() * 28);
 
     connect(m_findNext, &QPushButton::clicked, this, &FindDialog::findNextRequested);
+    // F3 repeats Find Next, as it does in the main window.
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
+            &FindDialog::findNextRequested);
     // reject() only hides the box; Esc and the close box end up here too.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

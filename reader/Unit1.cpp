@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFrame>
+#include <QShortcut>
 
 #include <utility>
 
@@ -49,6 +50,85 @@ void setViewColors(TextView *view, const QColor &text, const QColor &background)
         palette.setColor(group, QPalette::Base, background);
     }
     view->setPalette(palette);
+}
+
+// What a screen reader says for each control, found by object name so that the
+// caption strip's own buttons are covered too. Without a name, a picture button
+// is named by its hint.
+struct AccessibleText
+{
+    const char *object;
+    const char *name;
+    const char *description;
+};
+const AccessibleText accessibleTexts[] = {
+    {"Memo1", "Афоризмы, страница 1", nullptr},
+    {"Memo3", "Афоризмы, страница 2", nullptr},
+    {"Memo2", "Дурацкие законы", nullptr},
+    {"Button2", nullptr, "Первая страница афоризмов"},
+    {"Button1", nullptr, "Вторая страница афоризмов"},
+    {"SpeedButton3", nullptr, "Найти текст на странице афоризмов (Ctrl+F, далее F3)"},
+    {"SpeedButton8", "Поиск в законах", "Найти текст на странице законов (Ctrl+F, далее F3)"},
+    {"SpeedButton4", nullptr, "Шрифт первой страницы афоризмов"},
+    {"SpeedButton5", nullptr, "Цвет фона всех страниц"},
+    {"SpeedButton7", nullptr, "Показать афоризмы"},
+    {"SpeedButton6", nullptr, "Показать дурацкие законы"},
+    {"SpeedButton2", nullptr, "Окно с описанием программы и адресами автора"},
+    {"SpeedButton1", "Выход", "Закрыть программу"},
+    {"IconButton", "Системное меню", nullptr},
+    {"MinimizeButton", "Свернуть", "Спрятать окно в область уведомлений"},
+    {"CloseButton", "Закрыть", "Закрыть программу"},
+};
+
+void setAccessibleTexts(TMysletka *window)
+{
+    window->setAccessibleName(QStringLiteral("Мыслетка v1.5"));
+    for (PictureButton *button : window->findChildren<PictureButton *>())
+        button->setAccessibleName(button->hint());
+    for (const AccessibleText &t : accessibleTexts) {
+        auto *widget = window->findChild<QWidget *>(QLatin1String(t.object));
+        if (!widget)
+            continue;
+        if (t.name)
+            widget->setAccessibleName(QString::fromUtf8(t.name));
+        if (t.description)
+            widget->setAccessibleDescription(QString::fromUtf8(t.description));
+    }
+}
+
+// Tab goes through the views, then the page buttons, then the toolbar from left
+// to right; hidden and disabled controls are skipped on the way. The buttons take
+// the focus from Tab only, so a click still leaves it in the text.
+void setTabOrder(TMysletka *w)
+{
+    QWidget *const order[] = {w->Memo1,        w->Memo2,        w->Memo3,        w->Button2,
+                              w->Button1,      w->SpeedButton3, w->SpeedButton8, w->SpeedButton4,
+                              w->SpeedButton5, w->SpeedButton7, w->SpeedButton6, w->SpeedButton2,
+                              w->SpeedButton1};
+    for (QWidget *control : order)
+        if (qobject_cast<PictureButton *>(control))
+            control->setFocusPolicy(Qt::TabFocus);
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void addShortcuts(TMysletka *w)
+{
+    auto shortcut = [w](const QKeySequence &keys, auto action) {
+        QObject::connect(new QShortcut(keys, w), &QShortcut::activated, w, action);
+    };
+    // Ctrl+F is the search button that is in place.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F),
+             [w] { w->page() == rpLaws ? w->SpeedButton8Click() : w->SpeedButton3Click(); });
+    // F3 and Esc act on the find box of the page showing, when it is open.
+    shortcut(QKeySequence(Qt::Key_F3), [w] {
+        if (w->page() == rpLaws && w->FindDialog2->isVisible())
+            w->FindDialog2Find();
+        else if (w->page() != rpLaws && w->FindDialog1->isVisible())
+            w->FindDialog1Find();
+    });
+    shortcut(QKeySequence(Qt::Key_Escape),
+             [w] { (w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1)->close(); });
 }
 
 void setViewBackground(TextView *view, const QColor &background)
@@ -136,8 +216,6 @@ void TMysletka::createControls()
     Memo3 = view("Memo3", rpPage2, {0, 0, 409, 241}, clWindowFrame());
     Memo2->stackUnder(Memo1);
     Memo1->stackUnder(Memo3);
-    setTabOrder(Memo1, Memo2);
-    setTabOrder(Memo2, Memo3);
 
     Bevel1 = new QFrame(client);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -167,6 +245,9 @@ void TMysletka::createControls()
     connect(Button1, &QAbstractButton::clicked, this, &TMysletka::Button1Click);
     connect(Button2, &QAbstractButton::clicked, this, &TMysletka::Button2Click);
 
+    setAccessibleTexts(this);
+    ::setTabOrder(this);
+    addShortcuts(this);
     showPage(rpPage1);
 }
 
@@ -198,6 +279,8 @@ void TMysletka::showPage(TReaderPage page)
     SpeedButton7->setEnabled(c.speedButton7Enabled);
     SpeedButton3->setVisible(c.speedButton3Visible);
     SpeedButton8->setVisible(c.speedButton8Visible);
+    // Page 2 covers page 1's view: Tab must not land in text nobody sees.
+    Memo1->setFocusPolicy(c.memo3Visible ? Qt::ClickFocus : Qt::StrongFocus);
     m_page = page;
 }
 

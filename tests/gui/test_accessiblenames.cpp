@@ -1,0 +1,133 @@
+#include "aboutbox/about.h"
+#include "platform/fonts.h"
+#include "reader/Unit1.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString authorEmail = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);
+const QString authorWeb = QString::fromUtf8(MYSLETKA_AUTHOR_WEB);
+
+// What assistive technology is told, not just the widget property.
+QString accessibleText(QWidget *widget, QAccessible::Text which)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(which) : QString();
+}
+
+QAccessible::Role accessibleRole(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->role() : QAccessible::NoRole;
+}
+
+} // namespace
+
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TMysletka> w;
+    std::unique_ptr<TAbou> about;
+
+    QWidget *control(const QString &window, const QString &name) const
+    {
+        QWidget *top = window == "about" ? static_cast<QWidget *>(about.get()) : w.get();
+        return top->objectName() == name ? top : top->findChild<QWidget *>(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Platform::installFontSubstitutions();
+        w = std::make_unique<TMysletka>();
+        about = std::make_unique<TAbou>();
+    }
+
+    void cleanupTestCase()
+    {
+        about.reset();
+        w.reset();
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("described");
+
+        const int button = QAccessible::Button;
+        const int text = QAccessible::EditableText;
+        const struct
+        {
+            const char *window, *object;
+            int role;
+            QString name;
+            bool described;
+        } rows[] = {
+            {"main", "SpeedButton1", button, "Выход", true},
+            {"main", "SpeedButton2", button, "О программе", true},
+            {"main", "SpeedButton3", button, "Поиск текста", true},
+            {"main", "SpeedButton4", button, "Выбрать шрифт для текста", true},
+            {"main", "SpeedButton5", button, "Цвет фона", true},
+            {"main", "SpeedButton6", button, "Перейти на вкладку Дурацкие законы", true},
+            {"main", "SpeedButton7", button, "Перейти на вкладку Мыслетка", true},
+            {"main", "SpeedButton8", button, "Поиск в законах", true},
+            {"main", "Button1", button, "Следующая страница", true},
+            {"main", "Button2", button, "Предыдущая страница", true},
+            {"main", "Memo1", text, "Афоризмы, страница 1", false},
+            {"main", "Memo3", text, "Афоризмы, страница 2", false},
+            {"main", "Memo2", text, "Дурацкие законы", false},
+            {"main", "MinimizeButton", button, "Свернуть", true},
+            {"main", "CloseButton", button, "Закрыть", true},
+            {"about", "Label2", QAccessible::StaticText, "Написать письмо: " + authorEmail, true},
+            {"about", "Label1", QAccessible::StaticText, "Открыть сайт: " + authorWeb, true},
+            {"about", "SpeedButton1", button, "Выход", true},
+            {"about", "Abou", QAccessible::Client, "О программе", false},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s %s", r.window, r.object)
+                << QString(r.window) << QString(r.object) << r.role << r.name << r.described;
+    }
+
+    void names()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, object);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(bool, described);
+        QWidget *widget = control(window, object);
+        QVERIFY2(widget, qPrintable(object));
+        QCOMPARE(int(accessibleRole(widget)), role);
+        QCOMPARE(accessibleText(widget, QAccessible::Name), name);
+        QCOMPARE(!accessibleText(widget, QAccessible::Description).isEmpty(), described);
+    }
+
+    // A control added later without a name shows up here.
+    void everyControlIsNamed()
+    {
+        for (QWidget *top : {static_cast<QWidget *>(w.get()), static_cast<QWidget *>(about.get())})
+            for (QWidget *widget : top->findChildren<QWidget *>()) {
+                if (widget->window() != top)
+                    continue; // the find boxes and choosers are windows of their own
+                const bool control = qobject_cast<QAbstractButton *>(widget) ||
+                                     widget->focusPolicy() != Qt::NoFocus ||
+                                     widget->cursor().shape() == Qt::PointingHandCursor;
+                if (control)
+                    QVERIFY2(!accessibleText(widget, QAccessible::Name).trimmed().isEmpty(),
+                             qPrintable(widget->objectName() + " in " + top->objectName()));
+            }
+    }
+};
+
+QTEST_MAIN(TestAccessibleNames)
+#include "test_accessiblenames.moc"

@@ -1,0 +1,233 @@
+#include "platform/finddialog.h"
+#include "platform/fonts.h"
+#include "platform/picturebutton.h"
+#include "platform/textview.h"
+#include "reader/Unit1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The keyboard next to the mouse: Ctrl+F, F3 and Esc for the search, Tab
+// through the controls.
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TMysletka> w;
+
+    // Pages by the buttons the reader would press.
+    void goTo(const QString &page)
+    {
+        if (page == "page2")
+            w->Button1->click();
+        else if (page == "laws")
+            w->SpeedButton6->click();
+    }
+    TextView *viewOf(const QString &page) const
+    {
+        return page == "page2" ? w->Memo3 : page == "laws" ? w->Memo2 : w->Memo1;
+    }
+    FindDialog *boxOf(const QString &page) const
+    {
+        return page == "laws" ? w->FindDialog2 : w->FindDialog1;
+    }
+    FindDialog *otherBox(const QString &page) const
+    {
+        return page == "laws" ? w->FindDialog1 : w->FindDialog2;
+    }
+
+    void activate(QWidget *window)
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // Opens the page's search with Ctrl+F from its view, looking for `text`.
+    void openSearchFor(const QString &page, const QString &text, int caret)
+    {
+        goTo(page);
+        TextView *view = viewOf(page);
+        view->setCaret(caret);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(boxOf(page)->isVisible());
+        boxOf(page)->setFindText(text);
+    }
+
+    static void addPages()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : {"page1", "page2", "laws"})
+            QTest::newRow(page) << QString(page);
+    }
+
+private slots:
+    void initTestCase() { Platform::installFontSubstitutions(); }
+
+    void init()
+    {
+        w = std::make_unique<TMysletka>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        activate(w.get());
+    }
+
+    void cleanup() { w.reset(); }
+
+    void ctrlFOpensTheSearchOfThePageShowing_data() { addPages(); }
+    void ctrlFOpensTheSearchOfThePageShowing()
+    {
+        QFETCH(QString, page);
+        goTo(page);
+        TextView *view = viewOf(page);
+        view->setSelection(120, 7);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(boxOf(page)->isVisible());
+        QVERIFY(!otherBox(page)->isVisible());
+        QCOMPARE(boxOf(page)->findText(), view->text().mid(120, 7));
+        QCOMPARE(w->searchStart(), 120);
+    }
+
+    void f3FindsNext_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("fromBox");
+        for (const char *page : {"page1", "page2", "laws"}) {
+            QTest::addRow("%s, main window", page) << QString(page) << false;
+            QTest::addRow("%s, find box", page) << QString(page) << true;
+        }
+    }
+    void f3FindsNext()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, fromBox);
+        const QString word = QStringLiteral("не");
+        openSearchFor(page, word, 0);
+        TextView *view = viewOf(page);
+        const QString text = view->text();
+        const int first = text.indexOf(word, 0, Qt::CaseInsensitive);
+        // A find starts one character past the end of the last match.
+        const int second = text.indexOf(word, first + word.size() + 1, Qt::CaseInsensitive);
+        QVERIFY(first >= 0 && second > first);
+
+        QWidget *target = view;
+        if (fromBox) {
+            activate(boxOf(page));
+            target = boxOf(page)->findChild<QLineEdit *>("FindWhat");
+        }
+        QTest::keyClick(target, Qt::Key_F3);
+        QCOMPARE(view->selStart(), first);
+        QCOMPARE(view->selLength(), word.size());
+        if (fromBox)
+            activate(boxOf(page));
+        QTest::keyClick(fromBox ? target : view, Qt::Key_F3);
+        QCOMPARE(view->selStart(), second);
+        QVERIFY(boxOf(page)->isVisible());
+    }
+
+    // F3 with no box open, or with the other page's box open, finds nothing.
+    void f3WithoutTheBoxDoesNothing()
+    {
+        w->Memo1->setSelection(30, 4);
+        w->Memo1->setFocus();
+        QTest::keyClick(w->Memo1, Qt::Key_F3);
+        QCOMPARE(w->Memo1->selStart(), 30);
+        QCOMPARE(w->Memo1->selLength(), 4);
+        QVERIFY(!w->FindDialog1->isVisible());
+    }
+
+    void escClosesTheBox_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("fromBox");
+        for (const char *page : {"page1", "laws"}) {
+            QTest::addRow("%s, main window", page) << QString(page) << false;
+            QTest::addRow("%s, find box", page) << QString(page) << true;
+        }
+    }
+    void escClosesTheBox()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, fromBox);
+        openSearchFor(page, QStringLiteral("и"), 40);
+        const int start = w->searchStart();
+        QWidget *target = viewOf(page);
+        if (fromBox) {
+            activate(boxOf(page));
+            target = boxOf(page)->findChild<QLineEdit *>("FindWhat");
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!boxOf(page)->isVisible());
+        // Closing leaves the search position alone.
+        QCOMPARE(w->searchStart(), start);
+        QCOMPARE(boxOf(page)->findText(), QStringLiteral("и"));
+    }
+
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("order");
+        // Disabled and hidden controls are passed over; page 1's view is not
+        // reachable while page 2 covers it. The last entry is where Tab wraps to.
+        const QStringList toolbarAphorisms = {"SpeedButton3", "SpeedButton4", "SpeedButton5",
+                                              "SpeedButton6", "SpeedButton2", "SpeedButton1"};
+        QTest::newRow("page1") << QStringLiteral("page1")
+                               << QStringList{"Memo1", "Button1"} + toolbarAphorisms +
+                                      QStringList{"Memo1"};
+        QTest::newRow("page2") << QStringLiteral("page2")
+                               << QStringList{"Memo3", "Button2"} + toolbarAphorisms +
+                                      QStringList{"Memo3"};
+        QTest::newRow("laws") << QStringLiteral("laws")
+                              << QStringList{"Memo2",        "SpeedButton8", "SpeedButton4",
+                                             "SpeedButton5", "SpeedButton7", "SpeedButton2",
+                                             "SpeedButton1", "Memo2"};
+    }
+    void tabOrder()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, order);
+        goTo(page);
+        viewOf(page)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), viewOf(page));
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, order);
+
+        // And back again with Shift+Tab.
+        QStringList back{visited.last()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(back, order);
+    }
+
+    void spaceOnAFocusedButtonPressesIt()
+    {
+        w->SpeedButton6->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w->SpeedButton6);
+        QTest::keyClick(w->SpeedButton6, Qt::Key_Space);
+        QCOMPARE(w->page(), rpLaws);
+    }
+
+    // A click on a picture button leaves the keyboard in the text.
+    void clickKeepsFocusInTheText()
+    {
+        w->Memo1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w->Memo1);
+        QSignalSpy clicked(w->SpeedButton2, &QAbstractButton::clicked);
+        QTest::mouseClick(w->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), w->Memo1);
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
