@@ -1,0 +1,254 @@
+// Fuzz target for the find step: arbitrary texts, start offsets, find texts and
+// case flags, each result checked against a slow reference written here from
+// the rules alone (lower-case R and F separately, unit for unit; first
+// occurrence at or after the start; empty find text never matches).
+//
+// Input layout:
+//   byte 0       flags: bit 0 match case; bits 1-2 how the start is read
+//   bytes 1-4    the start: 0 = int8 of byte 1, 1 = text length + int8 of byte 1,
+//                2 = raw little-endian int32, 3 = uint16 of bytes 1-2 modulo length+1
+//   the rest     the find text, a 0xFE byte, then the page text; each byte is one
+//                entry of a small alphabet of troublesome characters, except
+//                0xFF hi lo (one raw UTF-16 unit) and 0xFD n (repeat the last
+//                unit n+1 more times, to reach long texts cheaply).
+
+#include "reader/findstep.h"
+
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Case pairs (Latin, Cyrillic with Ё/ё), characters whose simple lower case
+// differs from their full one or changes script (İ, Kelvin, Ohm, ẞ, final
+// sigma, titlecase ǅ), combining marks, surrogate pairs and lone halves, line
+// breaks and NUL.
+const char16_t *const Alphabet[] = {
+    u"a",      u"A",      u"b",          u"B",          u"ё",          u"Ё",      u"е",
+    u"Е",      u"я",      u"Я",          u"ж",          u"Ж",          u" ",      u"\r",
+    u"\n",     u"\u0130", u"\u0131",     u"\u212A",     u"k",          u"\u1E9E", u"\u00DF",
+    u"\u03A3", u"\u03C3", u"\u03C2",     u"\u0301",     u"\u00E9",     u"\u01C5", u"\u2126",
+    u"\xD801", u"\xDC00", u"\U00010400", u"\U00010428", u"\U0001E900", u"\uFEFF",
+};
+constexpr int AlphabetSize = sizeof Alphabet / sizeof Alphabet[0];
+
+struct Case
+{
+    bool matchCase = false;
+    int start = 0;
+    std::u16string find;
+    std::u16string text;
+};
+
+std::u16string decodeRun(const uint8_t *&p, const uint8_t *end, bool stopAtSeparator)
+{
+    std::u16string out;
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (b == 0xFE && stopAtSeparator)
+            break;
+        if (b == 0xFF) {
+            if (end - p < 2)
+                break;
+            out.push_back(char16_t(p[0] << 8 | p[1]));
+            p += 2;
+        } else if (b == 0xFD) {
+            if (p == end || out.empty())
+                continue;
+            out.append(size_t(*p++) + 1, out.back());
+        } else {
+            out.append(Alphabet[b % AlphabetSize]);
+        }
+    }
+    return out;
+}
+
+bool decode(const uint8_t *data, size_t size, Case &c)
+{
+    if (size < 5)
+        return false;
+    const uint8_t flags = data[0];
+    const uint8_t *p = data + 5;
+    const uint8_t *end = data + size;
+    c.matchCase = flags & 1;
+    c.find = decodeRun(p, end, true);
+    c.text = decodeRun(p, end, false);
+    const int length = int(c.text.size());
+    switch ((flags >> 1) & 3) {
+    case 0:
+        c.start = int8_t(data[1]);
+        break;
+    case 1:
+        c.start = length + int8_t(data[1]);
+        break;
+    case 2:
+        c.start = int32_t(uint32_t(data[1]) | uint32_t(data[2]) << 8 | uint32_t(data[3]) << 16 |
+                          uint32_t(data[4]) << 24);
+        break;
+    default:
+        c.start = int((data[1] | data[2] << 8) % (length + 1));
+        break;
+    }
+    return true;
+}
+
+bool isHigh(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// Lower-cases s on its own: a pair as one character, a lone half as itself, and
+// a character whose lower case needs a different number of units as itself.
+std::u16string referenceLower(const std::u16string &s)
+{
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i];
+        if (isHigh(u) && i + 1 < s.size() && isLow(s[i + 1])) {
+            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            const char32_t l = QChar::toLower(c);
+            if (l > 0xFFFF) {
+                out.push_back(char16_t(0xD800 + ((l - 0x10000) >> 10)));
+                out.push_back(char16_t(0xDC00 + ((l - 0x10000) & 0x3FF)));
+            } else {
+                out.push_back(u);
+                out.push_back(s[i + 1]);
+            }
+            ++i;
+        } else if (isHigh(u) || isLow(u)) {
+            out.push_back(u);
+        } else {
+            const char32_t l = QChar::toLower(char32_t(u));
+            out.push_back(l > 0xFFFF ? u : char16_t(l));
+        }
+    }
+    return out;
+}
+
+// Offset into text of the first occurrence of find at or after start, or -1.
+long long referenceFind(const std::u16string &text, int start, const std::u16string &find,
+                        bool matchCase)
+{
+    if (find.empty())
+        return -1;
+    const size_t s = start < 0 ? 0 : size_t(start);
+    if (s >= text.size())
+        return -1;
+    std::u16string rest = text.substr(s);
+    std::u16string needle = find;
+    if (!matchCase) {
+        rest = referenceLower(rest);
+        needle = referenceLower(needle);
+    }
+    for (size_t k = 0; k + needle.size() <= rest.size(); ++k) {
+        bool same = true;
+        for (size_t j = 0; j < needle.size() && same; ++j)
+            same = rest[k + j] == needle[j];
+        if (same)
+            return (long long)(s + k);
+    }
+    return -1;
+}
+
+void dump(const char *what, const std::u16string &s)
+{
+    std::fprintf(stderr, "%s (%zu units):", what, s.size());
+    for (char16_t u : s)
+        std::fprintf(stderr, " %04X", unsigned(u));
+    std::fputc('\n', stderr);
+}
+
+[[noreturn]] void mismatch(const char *why, const Case &c, int start, const FindResult &r)
+{
+    std::fprintf(stderr, "find step mismatch: %s\n", why);
+    std::fprintf(stderr, "match case %d, start %d (first start %d)\n", int(c.matchCase), start,
+                 c.start);
+    dump("find", c.find);
+    dump("text", c.text);
+    std::fprintf(stderr, "got found %d selStart %d selLength %d nextStart %d\n", int(r.found),
+                 r.selStart, r.selLength, r.nextStart);
+    std::abort();
+}
+
+#define EXPECT(cond, why)                                                                          \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            mismatch(why, c, start, r);                                                            \
+    } while (0)
+
+// One step from start; returns where the next one begins, or nothing after a miss.
+bool checkStep(const Case &c, const QString &text, const QString &find, int &start)
+{
+    const FindResult r = findNext(text, start, find, c.matchCase);
+    const long long length = (long long)c.text.size();
+    const long long expected = referenceFind(c.text, start, c.find, c.matchCase);
+    if (expected < 0) {
+        EXPECT(!r.found, "found where the reference finds nothing");
+        const long long caret = start < 0 ? 0 : (start > length ? length : start);
+        EXPECT(r.selStart == caret, "caret not at the start clamped into the text");
+        EXPECT(r.selLength == 0, "a miss selects something");
+        EXPECT(r.nextStart == start, "a miss moves the start");
+        return false;
+    }
+    EXPECT(r.found, "missed an occurrence the reference finds");
+    EXPECT(r.selStart == expected, "not the first occurrence at or after the start");
+    EXPECT(r.selLength == (long long)c.find.size(), "selection length is not the find text's");
+    EXPECT(r.selStart >= 0 && (long long)r.selStart + r.selLength <= length,
+           "selection outside the text");
+    EXPECT(r.selStart >= start, "selection before the start");
+    EXPECT(r.nextStart == r.selStart + r.selLength, "next start is not the end of the match");
+    // The selection itself is an occurrence under the case rule: compare the
+    // selected units with the find text, both lowered on their own when needed.
+    std::u16string selected = c.text.substr(size_t(r.selStart), size_t(r.selLength));
+    std::u16string wanted = c.find;
+    if (!c.matchCase) {
+        // Lowered as part of the rest of the text, as the search sees it: a
+        // low half at the selection's start may pair with the unit before.
+        const std::u16string rest = referenceLower(c.text.substr(size_t(start < 0 ? 0 : start)));
+        selected = rest.substr(size_t(r.selStart - (start < 0 ? 0 : start)), size_t(r.selLength));
+        wanted = referenceLower(wanted);
+    }
+    EXPECT(selected == wanted, "the selection is not an occurrence of the find text");
+    start = r.nextStart;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Case c;
+    if (!decode(data, size, c))
+        return 0;
+    // Unit for unit: QString::fromUtf16 would drop a leading byte-order mark.
+    const QString text(reinterpret_cast<const QChar *>(c.text.data()), qsizetype(c.text.size()));
+    const QString find(reinterpret_cast<const QChar *>(c.find.data()), qsizetype(c.find.size()));
+
+    // The lowering the search uses agrees with the reference on its own.
+    if (!c.find.empty()) {
+        std::u16string lowered(c.find.size(), u'\0');
+        lowerCaseInPlace(c.find.data(), lowered.data(), qsizetype(c.find.size()));
+        if (lowered != referenceLower(c.find)) {
+            dump("lowered", lowered);
+            dump("reference", referenceLower(c.find));
+            dump("of", c.find);
+            std::abort();
+        }
+    }
+
+    // Steps chained as the window chains them; each one strictly advances, so
+    // the chain ends, but a long page of one letter is cut short to stay fast.
+    int start = c.start;
+    for (int step = 0; step < 64 && checkStep(c, text, find, start); ++step) {
+    }
+    return 0;
+}
