@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""Reads the running program's accessibility tree over AT-SPI and checks what a
+screen reader would be told about the main window.
+
+usage: a11y_check.py PID FIRST_LINE_FILE [wait|caret-at-end]
+  wait          waits for the main window, checks names, roles, states and text
+  caret-at-end  checks that the page-1 view reports its caret at the text's end
+Exits 1 with a message on the first mismatch.
+"""
+import sys
+import time
+
+import pyatspi
+
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
+TEXT = pyatspi.ROLE_TEXT
+
+# name, role, should be enabled, should be showing: page 1 at start.
+EXPECTED = [
+    ("Афоризмы, страница 1", TEXT, True, True),
+    ("Предыдущая страница", BUTTON, False, True),
+    ("Следующая страница", BUTTON, True, True),
+    ("Поиск текста", BUTTON, True, True),
+    ("Выбрать шрифт для текста", BUTTON, True, True),
+    ("Цвет фона", BUTTON, True, True),
+    ("Перейти на вкладку Мыслетка", BUTTON, False, True),
+    ("Перейти на вкладку Дурацкие законы", BUTTON, True, True),
+    ("О программе", BUTTON, True, True),
+    ("Выход", BUTTON, True, True),
+]
+# Hidden at start: if they are in the tree at all, they must not be showing.
+HIDDEN = ["Афоризмы, страница 2", "Дурацкие законы", "Поиск в законах"]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:  # an application that went away while we looked
+            continue
+    return None
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def main_window(pid, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        app = application(pid)
+        if app is not None:
+            for window in app:
+                if window is not None and window.name.strip() == "Мыслетка v1.5":
+                    return window
+        time.sleep(0.2)
+    fail("no accessible main window 'Мыслетка v1.5' from process %d" % pid)
+
+
+def by_name(window):
+    found = {}
+    for node in descendants(window):
+        found.setdefault(node.name, []).append(node)
+    return found
+
+
+def check_tree(window, first_line):
+    nodes = by_name(window)
+    for name, role, enabled, showing in EXPECTED:
+        candidates = [n for n in nodes.get(name, []) if n.getRole() == role]
+        if len(candidates) != 1:
+            fail("%r: %d controls with role %s (names seen: %s)"
+                 % (name, len(candidates), pyatspi.Role(role), sorted(nodes)))
+        states = candidates[0].getState()
+        for state, wanted in ((pyatspi.STATE_ENABLED, enabled),
+                              (pyatspi.STATE_VISIBLE, showing),
+                              (pyatspi.STATE_SHOWING, showing)):
+            if states.contains(state) != wanted:
+                fail("%r: %s is %s" % (name, pyatspi.StateType(state), not wanted))
+    for name in HIDDEN:
+        for node in nodes.get(name, []):
+            if node.getState().contains(pyatspi.STATE_SHOWING):
+                fail("%r is showing at start" % name)
+
+    view = [n for n in nodes["Афоризмы, страница 1"] if n.getRole() == TEXT][0]
+    if not view.getState().contains(pyatspi.STATE_READ_ONLY) and \
+            view.getState().contains(pyatspi.STATE_EDITABLE):
+        fail("the page-1 view is editable")
+    text = view.queryText()
+    head = text.getText(0, len(first_line))
+    if head != first_line:
+        fail("the page-1 view starts with %r, expected %r" % (head, first_line))
+    if text.characterCount <= len(first_line):
+        fail("the page-1 view holds only %d characters" % text.characterCount)
+    if text.caretOffset != 0:
+        fail("caret at %d at start, expected 0" % text.caretOffset)
+
+
+def check_caret_at_end(window):
+    view = [n for n in by_name(window)["Афоризмы, страница 1"] if n.getRole() == TEXT][0]
+    text = view.queryText()
+    deadline = time.monotonic() + 10
+    while text.caretOffset != text.characterCount and time.monotonic() < deadline:
+        time.sleep(0.1)
+    if text.caretOffset != text.characterCount:
+        fail("caret at %d after Ctrl+End, expected %d"
+             % (text.caretOffset, text.characterCount))
+
+
+def main():
+    pid = int(sys.argv[1])
+    with open(sys.argv[2], encoding="utf-8") as f:
+        first_line = f.readline().rstrip("\r\n")
+    mode = sys.argv[3] if len(sys.argv) > 3 else "wait"
+    window = main_window(pid, 30)
+    if mode == "wait":
+        check_tree(window, first_line)
+    elif mode == "caret-at-end":
+        check_caret_at_end(window)
+    else:
+        fail("unknown mode " + mode)
+    print("ok: " + mode)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The program as a screen reader sees it: the main window's controls over
+# AT-SPI with their Russian names, roles and states, and the text of page 1
+# with its caret. Runs on a private D-Bus session bus of its own.
+if [ -z "${MYSLETKA_A11Y_SESSION:-}" ]; then
+    exec env MYSLETKA_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+BINARY=$1
+CHECK="/usr/bin/python3 $(dirname "$0")/a11y_check.py"
+# The page-1 text the build generated, to compare the view's first line with.
+PAGE1="$(dirname "$BINARY")/../documents/generated/page1.txt"
+[ -f "$PAGE1" ] || fail "no generated page 1 at $PAGE1"
+
+session_bus=$DBUS_SESSION_BUS_ADDRESS
+start_desktop
+# start_desktop leaves the bus so that Qt keeps the XEmbed tray; this bus has no
+# StatusNotifierWatcher, so the tray stays on XEmbed here as well.
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
+
+# Qt's own switch: export the tree even though no screen reader asked for it.
+start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BINARY"
+
+$CHECK "$PROGRAM_PID" "$PAGE1" wait || fail "accessibility tree"
+
+# The caret the keyboard moves is the one AT-SPI reports.
+read -r x y _ _ < <(window_geometry "$MAIN_WINDOW")
+xdotool mousemove $((x + 4 + 100)) $((y + 23 + 100)) click 1
+xdotool key --window "$MAIN_WINDOW" ctrl+End
+$CHECK "$PROGRAM_PID" "$PAGE1" caret-at-end || fail "caret after Ctrl+End"
+
+xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
+wait_program_exit 10 || fail "the exit button did not end the program"
+check_program_log
+echo "PASS: accessibility"
