@@ -84,10 +84,26 @@ void FindDialog::execute()
     if (!isVisible()) {
         if (m_position)
             move(*m_position);
+        m_framePending = m_position.has_value();
         m_findWhat->selectAll();
         m_findWhat->setFocus();
         show();
     }
     raise();
     activateWindow();
+}
+
+bool FindDialog::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // On X11 the frame of a window never shown is unknown, so the first move()
+    // puts the client area at the point and the frame lands above and left of
+    // it. Once the window manager has framed the box, put the frame there, as
+    // every later opening does.
+    if (m_framePending && frameGeometry().topLeft() != geometry().topLeft()) {
+        m_framePending = false;
+        if (m_position && pos() != *m_position)
+            move(*m_position);
+    }
+    return handled;
 }

@@ -36,9 +36,14 @@ public:
 signals:
     void findNextRequested();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     QLineEdit *m_findWhat;
     QCheckBox *m_matchCase;
     QPushButton *m_findNext;
     std::optional<QPoint> m_position;
+    // Opened at m_position, but the frame may not yet stand there (see event()).
+    bool m_framePending = false;
 };
