@@ -117,3 +117,31 @@ wait_program_exit() {
     wait "$PROGRAM_PID" || PROGRAM_STATUS=$?
     PROGRAM_PID=
 }
+
+# type_text TEXT: types TEXT into the focused window. xdotool types a character
+# missing from the keymap by rebinding a spare keycode for each keystroke, and a
+# client that reads the keymap late then gets a wrong or no character: bind
+# every such character to a free keycode once, before typing.
+type_text() {
+    local text=$1 ch i=0 free
+    free=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
+    local -A bound=()
+    for ((n = 0; n < ${#text}; n++)); do
+        ch=${text:n:1}
+        [[ $ch == [[:print:]] && $(printf '%d' "'$ch") -lt 128 ]] && continue
+        [ -n "${bound[$ch]:-}" ] && continue
+        [ $i -lt ${#free[@]} ] || fail "type_text: no free keycode left for '$ch'"
+        xmodmap -e "keycode ${free[i]} = $(printf 'U%04X' "'$ch")"
+        bound[$ch]=1
+        i=$((i + 1))
+    done
+    xdotool type --delay 20 "$text"
+}
+
+# selection_box SHOT X Y W H: "W H X Y" of the part of the area drawn in the
+# selection highlight colour (Qt's default Highlight), empty if none.
+selection_box() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 8% \
+        -fill black +opaque '#308CC6' -fill white -opaque '#308CC6' \
+        -format '%@' info: 2>/dev/null | awk -F'[x+]' '$1 > 1 && $2 > 1 { print $1, $2, $3, $4 }'
+}
