@@ -26,7 +26,7 @@ $CHECK "$PROGRAM_PID" "$PAGE1" wait || fail "accessibility tree"
 # The caret the keyboard moves is the one AT-SPI reports.
 read -r x y _ _ < <(window_geometry "$MAIN_WINDOW")
 xdotool mousemove $((x + 4 + 100)) $((y + 23 + 100)) click 1
-xdotool key --window "$MAIN_WINDOW" ctrl+End
+xdotool key ctrl+End
 $CHECK "$PROGRAM_PID" "$PAGE1" caret-at-end || fail "caret after Ctrl+End"
 
 xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
