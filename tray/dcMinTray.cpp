@@ -193,6 +193,10 @@ bool TDCMinTray::eventFilter(QObject *watched, QEvent *event)
         if (m_form->isMinimized() && m_icon->isAvailable())
             QMetaObject::invokeMethod(
                 this, [this] { hideWindowFromWindowManager(); }, Qt::QueuedConnection);
+        // Minimised as usual for want of a tray: without a taskbar button the
+        // reader would see no way back to it.
+        else if (m_form->isMinimized())
+            Platform::setSkipTaskbar(m_form, false);
         break;
     case QEvent::Destroy:
         formDestroyed();

@@ -331,6 +331,7 @@ void TestDCMinTray::withoutNotificationAreaTheWindowMinimizes()
     auto f = attachedFixture();
     QVERIFY(f);
     f->log->available = false;
+    Platform::setSkipTaskbar(f->form.get(), true); // as the main window starts
 
     SysCommandEvent command(SysCommandEvent::ScMinimize);
     QCoreApplication::sendEvent(f->form.get(), &command);
@@ -341,6 +342,8 @@ void TestDCMinTray::withoutNotificationAreaTheWindowMinimizes()
     QVERIFY(f->form->isVisible());
     QVERIFY(f->form->isMinimized());
     QVERIFY(!f->log->shown);
+    // Its taskbar button is the way back.
+    QVERIFY(!Platform::skipsTaskbar(f->form.get()));
 }
 
 void TestDCMinTray::hint_data()
