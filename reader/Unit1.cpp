@@ -164,13 +164,9 @@ void TMysletka::createControls()
     FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     connect(FindDialog1, &FindDialog::findNextRequested, this, &TMysletka::FindDialog1Find);
 
-    ColorDialog1 = new QColorDialog(this);
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    // The font and colour choosers are built on first use and then kept, with
+    // their state: building them costs more than the rest of the window.
     m_background = Qt::black;
-
-    FontDialog1 = new FontChooser(this);
-    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
 
     auto button = [client](const char *name, const char *svg, QRect geometry, QSize picture,
                            const QString &hint) {
@@ -378,6 +374,10 @@ void TMysletka::findNext(TextView *view, FindDialog *dialog)
 
 void TMysletka::SpeedButton4Click()
 {
+    if (!FontDialog1) {
+        FontDialog1 = new FontChooser(this);
+        FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+    }
     if (!FontDialog1->execute())
         return;
     Memo1->setFont(FontDialog1->chosenFont());
@@ -386,6 +386,11 @@ void TMysletka::SpeedButton4Click()
 
 void TMysletka::SpeedButton5Click()
 {
+    if (!ColorDialog1) {
+        ColorDialog1 = new QColorDialog(this);
+        ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+        ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    }
     ColorDialog1->setCurrentColor(m_background);
     if (ColorDialog1->exec() != QDialog::Accepted)
         return;
