@@ -40,10 +40,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    QLineEdit *m_findWhat;
-    QCheckBox *m_matchCase;
-    QPushButton *m_findNext;
+    // Declared before the controls: creating them sends this box events, and
+    // event() reads these.
     std::optional<QPoint> m_position;
     // Opened at m_position, but the frame may not yet stand there (see event()).
     bool m_framePending = false;
+    QLineEdit *m_findWhat;
+    QCheckBox *m_matchCase;
+    QPushButton *m_findNext;
 };
