@@ -39,7 +39,6 @@ MINIMISE = (385, 13)  # window coordinates, the caption strip's minimise button
 ABOUT_SIZE = (544, 375)
 ABOUT_BACKGROUND = (160, 240)  # inside the ellipse, clear of every control
 ABOUT_CLOSE = (336 + 4 + 11, 232 + 23 + 11)
-ELLIPSE = (133, 119, 408, 300)
 
 PAGE1, PAGE2, LAWS = "page 1", "page 2", "laws"
 
@@ -385,11 +384,12 @@ class Walk:
         win = wait("the about window", self.about_window)
         pos = geometry(win)[:2]
         for _ in range(self.rng.randint(0, 2)):
-            # Keep the ellipse on the screen.
+            # Keep the whole window above the taskbar: icewm holds a window
+            # inside the work area, whatever its shape.
             dx = self.rng.randint(-60, 60)
             dy = self.rng.randint(-60, 60)
-            nx = min(max(pos[0] + dx, -ELLIPSE[0]), SCREEN_W - ELLIPSE[2])
-            ny = min(max(pos[1] + dy, -ELLIPSE[1]), SCREEN_H - 40 - ELLIPSE[3])
+            nx = min(max(pos[0] + dx, 0), SCREEN_W - ABOUT_SIZE[0])
+            ny = min(max(pos[1] + dy, 0), SCREEN_H - 60 - ABOUT_SIZE[1])
             sx, sy = pos[0] + ABOUT_BACKGROUND[0], pos[1] + ABOUT_BACKGROUND[1]
             tx, ty = sx + nx - pos[0], sy + ny - pos[1]
             xdo("mousemove", sx, sy, "mousedown", 1, "mousemove", (sx + tx) // 2, (sy + ty) // 2,
