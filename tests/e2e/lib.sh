@@ -40,19 +40,35 @@ wait_for() {
 # E2E_SCREEN sets the screen (default 1024x768x24), e.g. for a scaled run.
 start_desktop() {
     local with_wm=${1:-1}
-    exec 5> "$E2E_TMP/displayfd"
-    Xvfb -displayfd 5 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
-    exec 5>&-
+    # Two servers starting at once may pick the same display; the loser exits,
+    # so start again until ours is the one that answers.
+    local attempt xvfb_pid
+    for attempt in 1 2 3 4 5; do
+        rm -f "$E2E_TMP/displayfd"
+        exec 5> "$E2E_TMP/displayfd"
+        Xvfb -displayfd 5 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp \
+            >"$E2E_TMP/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        exec 5>&-
+        if wait_for 20 test -s "$E2E_TMP/displayfd"; then
+            export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
+            sleep 0.3
+            if kill -0 "$xvfb_pid" 2>/dev/null && wait_for 20 xdpyinfo &&
+                kill -0 "$xvfb_pid" 2>/dev/null; then
+                E2E_PIDS+=("$xvfb_pid")
+                break
+            fi
+        fi
+        kill "$xvfb_pid" 2>/dev/null || true
+        [ "$attempt" = 5 ] && fail "Xvfb did not start"
+        sleep "0.$RANDOM"
+    done
     # Stay on the XEmbed tray: Qt would use a D-Bus tray if a session bus had one.
     unset DBUS_SESSION_BUS_ADDRESS
     export HOME="$E2E_TMP/home"
     mkdir -p "$HOME"
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    wait_for 20 xdpyinfo || fail "X server $DISPLAY not reachable"
     if [ "$with_wm" = 1 ]; then
         icewm >"$E2E_TMP/icewm.log" 2>&1 &
         E2E_PIDS+=($!)
