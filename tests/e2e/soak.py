@@ -431,6 +431,7 @@ def main():
             walk.check()
             if step == min(100, steps):
                 rss100 = walk.rss_kib()
+                print(f"soak: step {step}, RSS {rss100} KiB", flush=True)
             if step % 500 == 0:
                 print(f"soak: step {step}, {time.monotonic() - started:.0f} s, "
                       f"RSS {walk.rss_kib()} KiB", flush=True)
