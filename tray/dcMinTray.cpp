@@ -219,9 +219,10 @@ void TDCMinTray::hideWindowFromWindowManager()
     if (!m_form || !m_filterInstalled || !m_form->isVisible() || !m_form->isMinimized())
         return;
     m_restorePos = m_form->pos();
-    // Normal state first: on a hidden window Qt would map it to de-iconify it,
-    // and a window hidden while iconic comes back iconic on its next show.
-    m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
+    // Hidden while iconic, so that the window manager withdraws it. Leaving the
+    // iconic state first raced with the hide: the de-iconify map request could
+    // reach the window manager last and leave the window iconic on its list.
+    // restoreFromTray() shows it normal again.
     m_form->hide();
     showTrayIcon();
 }

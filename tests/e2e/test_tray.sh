@@ -27,6 +27,14 @@ skips_taskbar() { xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_T
 window_hidden() { ! window_is_mapped "$MAIN"; }
 # Hidden to the tray: unmapped, off the window manager's list, icon showing.
 in_tray() { window_hidden && ! in_client_list && tray_icon >/dev/null; }
+tray_state() {
+    local mapped=mapped listed=listed icon=none
+    window_hidden && mapped=unmapped
+    in_client_list || listed="not listed"
+    icon=$(tray_icon) || icon=none
+    echo "window $mapped, $listed by the window manager, icon $icon;" \
+        "$(xprop -id "$MAIN" WM_STATE _NET_WM_STATE | tr -s '\n\t' '  ')"
+}
 
 # The icon stands inside icewm's notification area.
 check_icon_in_tray() {
@@ -76,7 +84,7 @@ skips_taskbar || fail "the window does not skip the taskbar at start"
 
 # The caption strip's minimise button: 16x14 at window (377,6).
 xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
-wait_for 10 in_tray || fail "the minimise button did not hide the window into the notification area"
+wait_for 10 in_tray || fail "the minimise button did not hide the window into the notification area: $(tray_state)"
 ICON=$(tray_icon)
 check_icon_in_tray "$ICON"
 screenshot "$E2E_TMP/tray.png"
@@ -104,13 +112,13 @@ check_restored
 
 # A minimise from the window manager goes to the tray as well.
 xdotool windowminimize "$MAIN"
-wait_for 10 in_tray || fail "the window manager's minimise did not hide the window into the tray"
+wait_for 10 in_tray || fail "the window manager's minimise did not hide the window into the tray: $(tray_state)"
 double_click_icon
 check_restored
 
 # SIGTERM while the icon shows: status 0, and the icon goes with the program.
 xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
-wait_for 10 in_tray || fail "the second minimise did not reach the tray"
+wait_for 10 in_tray || fail "the second minimise did not reach the tray: $(tray_state)"
 embedders() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
 [ "$(embedders)" -ge 1 ] || fail "icewm holds no embedded icon"
 kill -TERM "$PROGRAM_PID"

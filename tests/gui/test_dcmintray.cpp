@@ -317,7 +317,6 @@ void TestDCMinTray::windowManagerMinimizeHidesToo()
     f->form->showMinimized();
     QTRY_VERIFY(!f->form->isVisible());
     QVERIFY(f->log->shown);
-    QVERIFY(!f->form->isMinimized()); // a later show is not iconic
 
     f->log->activate(QSystemTrayIcon::DoubleClick);
     QVERIFY(f->form->isVisible());
