@@ -39,7 +39,9 @@ chmod +x "$E2E_TMP/bin/xdg-open"
 export PATH="$E2E_TMP/bin:$PATH"
 
 TRACE="$E2E_TMP/trace"
-# One file per process (-ff), so no call is split across lines.
+# One file per process (-ff), so no call is split across lines. Started from /,
+# so its working folder is no reason to look into the build tree.
+cd /
 start_program strace -ff -qq -s 512 -e trace=%file,%process -o "$TRACE" "$BINARY"
 read -r mx my _ < <(window_geometry "$MAIN_WINDOW")
 client() { xdotool mousemove $((mx + 4 + $1)) $((my + 23 + $2)) click 1 mousemove 1010 10; }
