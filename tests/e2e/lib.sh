@@ -36,10 +36,9 @@ wait_for() {
     done
 }
 
-# start_desktop [WITH_WM=1]: Xvfb on a free display, then icewm with its tray.
+# Starts Xvfb on a free display and exports DISPLAY; sets E2E_XVFB_PID.
 # E2E_SCREEN sets the screen (default 1024x768x24), e.g. for a scaled run.
-start_desktop() {
-    local with_wm=${1:-1}
+_start_xvfb() {
     # Two servers starting at once may pick the same display; the loser exits,
     # so start again until ours is the one that answers.
     local attempt xvfb_pid
@@ -56,28 +55,45 @@ start_desktop() {
             if kill -0 "$xvfb_pid" 2>/dev/null && wait_for 20 xdpyinfo &&
                 kill -0 "$xvfb_pid" 2>/dev/null; then
                 E2E_PIDS+=("$xvfb_pid")
-                break
+                E2E_XVFB_PID=$xvfb_pid
+                return 0
             fi
         fi
         kill "$xvfb_pid" 2>/dev/null || true
-        [ "$attempt" = 5 ] && fail "Xvfb did not start"
         sleep "0.$RANDOM"
     done
+    fail "Xvfb did not start: $(tail -n3 "$E2E_TMP/xvfb.log")"
+}
+
+# start_desktop [WITH_WM=1]: Xvfb on a free display, then icewm with its tray.
+start_desktop() {
+    local with_wm=${1:-1}
+    _start_xvfb
     # Stay on the XEmbed tray: Qt would use a D-Bus tray if a session bus had one.
     unset DBUS_SESSION_BUS_ADDRESS
     export HOME="$E2E_TMP/home"
     mkdir -p "$HOME"
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    if [ "$with_wm" = 1 ]; then
+    [ "$with_wm" = 1 ] || return 0
+    # On a loaded machine the window manager (or the server under it) may not
+    # come up the first time; try again before giving up.
+    local attempt wm_pid
+    for attempt in 1 2 3; do
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || _start_xvfb
         icewm >"$E2E_TMP/icewm.log" 2>&1 &
-        E2E_PIDS+=($!)
+        wm_pid=$!
         # The window manager is up once it owns the EWMH check window.
-        wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-            fail "icewm did not start"
-        # And the notification area once its selection has an owner.
-        wait_for 20 sh -c 'xprop -root _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1; xwininfo -root -tree | grep -qi tray' || true
-    fi
+        if wait_for 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+            E2E_PIDS+=("$wm_pid")
+            # And the notification area once its selection has an owner.
+            wait_for 20 sh -c 'xwininfo -root -tree | grep -qi tray' || true
+            return 0
+        fi
+        kill "$wm_pid" 2>/dev/null || true
+        echo "icewm did not start (attempt $attempt): $(tail -n3 "$E2E_TMP/icewm.log")" >&2
+    done
+    fail "icewm did not start"
 }
 
 # start_program BINARY [ARGS...]: starts it and waits for its main window.
