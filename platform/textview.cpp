@@ -20,6 +20,12 @@ TextView::TextView(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUndoRedoEnabled(false);
+    QAccessible::installActivationObserver(this);
+}
+
+TextView::~TextView()
+{
+    QAccessible::removeActivationObserver(this);
 }
 
 void TextView::setLines(const QStringList &lines)
@@ -36,8 +42,67 @@ void TextView::setLines(const QStringList &lines)
         m_text += line;
         m_text += QLatin1String("\r\n");
     }
-    // QPlainTextEdit lays out lazily, so even a long page costs little here.
-    setPlainText(lines.join(QLatin1Char('\n')));
+    // Filling Qt's document costs about as much per line as laying it out; a
+    // hidden page waits until it is needed. Assistive technology reads the
+    // document itself, so while it is on every view is filled at once, and a
+    // document that holds earlier lines never goes on showing them.
+    m_documentPending = true;
+    if (isVisible() || QAccessible::isActive() || !QPlainTextEdit::document()->isEmpty())
+        fillDocument();
+}
+
+void TextView::fillDocument() const
+{
+    if (!m_documentPending)
+        return;
+    m_documentPending = false;
+    // The lines joined by single line breaks, as Qt's document holds them.
+    QString plain;
+    plain.reserve(m_text.size() - qsizetype(m_lineStarts.size()));
+    for (size_t i = 0; i < m_lineStarts.size(); ++i) {
+        const int end = (i + 1 < m_lineStarts.size() ? m_lineStarts[i + 1] : int(m_text.size()));
+        if (i > 0)
+            plain += QLatin1Char('\n');
+        plain += QStringView(m_text).sliced(m_lineStarts[i], end - kBreak - m_lineStarts[i]);
+    }
+    // Widgets are never const objects; only the document's filling is deferred.
+    const_cast<TextView *>(this)->setPlainText(plain);
+}
+
+QString TextView::toPlainText() const
+{
+    fillDocument();
+    return QPlainTextEdit::toPlainText();
+}
+
+QTextCursor TextView::textCursor() const
+{
+    fillDocument();
+    return QPlainTextEdit::textCursor();
+}
+
+QTextDocument *TextView::document() const
+{
+    fillDocument();
+    return QPlainTextEdit::document();
+}
+
+void TextView::showEvent(QShowEvent *event)
+{
+    fillDocument();
+    QPlainTextEdit::showEvent(event);
+}
+
+void TextView::focusInEvent(QFocusEvent *event)
+{
+    fillDocument();
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void TextView::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        fillDocument();
 }
 
 int TextView::toQtPosition(int offset) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -10,11 +11,16 @@
 // by single separators, so an offset maps to a Qt position by subtracting the
 // line breaks before it. The last line's CR LF has no counterpart in the
 // document: offsets L-2..L all map to its end, which reads back as L.
-class TextView : public QPlainTextEdit
+//
+// Qt's document is filled when first needed (shown, focused, its cursor or
+// text asked for, assistive technology switched on), not at setLines: a page
+// nobody has looked at yet costs only its own copy of the text.
+class TextView : public QPlainTextEdit, private QAccessible::ActivationObserver
 {
     Q_OBJECT
 public:
     explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
 
     // Fills the view; it keeps its own copy of the full text.
     void setLines(const QStringList &lines);
@@ -37,8 +43,23 @@ public:
     int toQtPosition(int offset) const;
     int toOffset(int qtPosition) const;
 
+    // Qt's own views of the text, with the document filled first.
+    QString toPlainText() const;
+    QTextCursor textCursor() const;
+    QTextDocument *document() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
+    void accessibilityActiveChanged(bool active) override;
+    // Puts the text into Qt's document if it is not there yet.
+    void fillDocument() const;
+
     QString m_text;
     // Offset of each line's start in m_text, ascending; empty without lines.
     std::vector<int> m_lineStarts;
+    // The lines are in m_text but not yet in Qt's document.
+    mutable bool m_documentPending = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/textview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -19,6 +20,9 @@ private slots:
     void copyPutsSelectionOnClipboard();
     void setSelectionScrollsFarMatchIntoView();
     void setCaretDoesNotScroll();
+    void qtDocumentHoldsTheLinesWhenNeeded_data();
+    void qtDocumentHoldsTheLinesWhenNeeded();
+    void assistiveTechnologyReadsAHiddenView();
 
 private:
     static QStringList sample();
@@ -205,6 +209,71 @@ void TestTextView::setCaretDoesNotScroll()
     view.setCaret(int(view.text().size()));
     QCOMPARE(view.verticalScrollBar()->value(), 0);
     QCOMPARE(view.selStart(), int(view.text().size()));
+}
+
+// Qt's own document, as painting, the keyboard and assistive technology read it
+// (not through TextView's overloads).
+static QString qtDocumentText(const TextView &view)
+{
+    return static_cast<const QPlainTextEdit &>(view).document()->toPlainText();
+}
+
+void TestTextView::qtDocumentHoldsTheLinesWhenNeeded_data()
+{
+    QTest::addColumn<QString>("need");
+    for (const char *need : {"show", "focus", "selection", "caret", "cursor", "plain text"})
+        QTest::newRow(need) << QString(need);
+}
+
+// A hidden view may leave its lines out of Qt's document, but whatever comes
+// first, the document then holds exactly the lines, the latest ones set.
+void TestTextView::qtDocumentHoldsTheLinesWhenNeeded()
+{
+    QFETCH(QString, need);
+    QWidget window;
+    auto *view = new TextView(&window);
+    view->setLines({QStringLiteral("старое")});
+    view->setLines(sample());
+    window.show();
+    view->hide();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    if (need == "show") {
+        view->show();
+    } else if (need == "focus") {
+        view->show();
+        view->setFocus();
+    } else if (need == "selection") {
+        view->setSelection(7, 4);
+        QCOMPARE(view->selText(), QStringLiteral("Ёжик"));
+    } else if (need == "caret") {
+        view->setCaret(15);
+        QCOMPARE(view->selStart(), 15);
+    } else if (need == "cursor") {
+        QCOMPARE(view->textCursor().document()->toPlainText(),
+                 QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    } else {
+        QCOMPARE(view->toPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    }
+    QCOMPARE(qtDocumentText(*view), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QCOMPARE(view->text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
+
+    // Set again once filled: the document follows at once.
+    view->setLines({QStringLiteral("другое")});
+    QCOMPARE(qtDocumentText(*view), QStringLiteral("другое"));
+}
+
+void TestTextView::assistiveTechnologyReadsAHiddenView()
+{
+    TextView view;
+    view.setLines(sample());
+    // What the platform's accessibility bridge does when a screen reader starts.
+    QAccessible::setActive(true);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(iface && iface->textInterface());
+    QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
+             QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QAccessible::setActive(false);
 }
 
 QTEST_MAIN(TestTextView)
