@@ -64,7 +64,13 @@ QString chooseDesignSubstitute(const QStringList &candidates)
 
 void installFontSubstitutions()
 {
-    const QString substitute = chooseDesignSubstitute(designFontCandidates());
+    // The preferred candidate holds the design's labels (the tests measure it),
+    // so at start it only has to be installed; measuring, which loads each
+    // candidate's glyphs, is left for the fallbacks.
+    const QStringList candidates = designFontCandidates();
+    const QString substitute = QFontDatabase::hasFamily(candidates.first())
+                                   ? candidates.first()
+                                   : chooseDesignSubstitute(candidates);
     if (substitute.isEmpty())
         return; // leave it to fontconfig's own aliases
     QFont::removeSubstitutions(designFontFamily);

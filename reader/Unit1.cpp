@@ -112,6 +112,33 @@ void setTabOrder(TMysletka *w)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// A find box is built the first time its search is used and then kept, with
+// its text, Match case and position: until then it is simply not open.
+bool isOpen(const FindDialog *box)
+{
+    return box && box->isVisible();
+}
+
+FindDialog *findBox(TMysletka *w, FindDialog *&box, const char *name, void (TMysletka::*onFind)())
+{
+    if (!box) {
+        box = new FindDialog(w);
+        box->setObjectName(QLatin1String(name));
+        QObject::connect(box, &FindDialog::findNextRequested, w, onFind);
+    }
+    return box;
+}
+
+FindDialog *aphorismFindBox(TMysletka *w)
+{
+    return findBox(w, w->FindDialog1, "FindDialog1", &TMysletka::FindDialog1Find);
+}
+
+FindDialog *lawsFindBox(TMysletka *w)
+{
+    return findBox(w, w->FindDialog2, "FindDialog2", &TMysletka::FindDialog2Find);
+}
+
 void addShortcuts(TMysletka *w)
 {
     auto shortcut = [w](const QKeySequence &keys, auto action) {
@@ -122,13 +149,15 @@ void addShortcuts(TMysletka *w)
              [w] { w->page() == rpLaws ? w->SpeedButton8Click() : w->SpeedButton3Click(); });
     // F3 and Esc act on the find box of the page showing, when it is open.
     shortcut(QKeySequence(Qt::Key_F3), [w] {
-        if (w->page() == rpLaws && w->FindDialog2->isVisible())
+        if (w->page() == rpLaws && isOpen(w->FindDialog2))
             w->FindDialog2Find();
-        else if (w->page() != rpLaws && w->FindDialog1->isVisible())
+        else if (w->page() != rpLaws && isOpen(w->FindDialog1))
             w->FindDialog1Find();
     });
-    shortcut(QKeySequence(Qt::Key_Escape),
-             [w] { (w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1)->close(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [w] {
+        if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1)
+            box->close();
+    });
 }
 
 void setViewBackground(TextView *view, const QColor &background)
@@ -160,12 +189,8 @@ void TMysletka::createControls()
 
     QWidget *client = clientArea();
 
-    FindDialog1 = new FindDialog(this);
-    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
-    connect(FindDialog1, &FindDialog::findNextRequested, this, &TMysletka::FindDialog1Find);
-
-    // The font and colour choosers are built on first use and then kept, with
-    // their state: building them costs more than the rest of the window.
+    // The find boxes and the font and colour choosers are built on first use
+    // and then kept, with their state: nobody sees them at start.
     m_background = Qt::black;
 
     auto button = [client](const char *name, const char *svg, QRect geometry, QSize picture,
@@ -223,10 +248,6 @@ void TMysletka::createControls()
                      QStringLiteral("Следующая страница"));
     Button2 = button("Button2", "prev-page", {160, 244, 41, 17}, {32, 32},
                      QStringLiteral("Предыдущая страница"));
-
-    FindDialog2 = new FindDialog(this);
-    FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
-    connect(FindDialog2, &FindDialog::findNextRequested, this, &TMysletka::FindDialog2Find);
 
     SpeedButton8 = button("SpeedButton8", "search-laws", {8, 269, 49, 49}, {45, 45}, {});
 
@@ -289,27 +310,29 @@ void TMysletka::Button1Click()
 {
     showPage(pageAfterNext(m_page));
     // An open find box goes on from where the reader is on the page now showing.
-    if (FindDialog1->isVisible())
+    if (isOpen(FindDialog1))
         SearchStart = aphorismView()->selStart() + aphorismView()->selLength();
 }
 
 void TMysletka::Button2Click()
 {
     showPage(pageAfterPrevious(m_page));
-    if (FindDialog1->isVisible())
+    if (isOpen(FindDialog1))
         SearchStart = aphorismView()->selStart() + aphorismView()->selLength();
 }
 
 void TMysletka::SpeedButton6Click()
 {
     // A find box never searches a view that is hidden.
-    FindDialog1->close();
+    if (FindDialog1)
+        FindDialog1->close();
     showPage(pageAfterLawsTab);
 }
 
 void TMysletka::SpeedButton7Click()
 {
-    FindDialog2->close();
+    if (FindDialog2)
+        FindDialog2->close();
     showPage(pageAfterAphorismTab);
 }
 
@@ -326,22 +349,22 @@ void TMysletka::SpeedButton2Click()
 
 void TMysletka::SpeedButton3Click()
 {
-    openSearch(aphorismView(), FindDialog1);
+    openSearch(aphorismView(), aphorismFindBox(this));
 }
 
 void TMysletka::SpeedButton8Click()
 {
-    openSearch(Memo2, FindDialog2);
+    openSearch(Memo2, lawsFindBox(this));
 }
 
 void TMysletka::FindDialog1Find()
 {
-    findNext(aphorismView(), FindDialog1);
+    findNext(aphorismView(), aphorismFindBox(this));
 }
 
 void TMysletka::FindDialog2Find()
 {
-    findNext(Memo2, FindDialog2);
+    findNext(Memo2, lawsFindBox(this));
 }
 
 void TMysletka::openSearch(TextView *view, FindDialog *dialog)

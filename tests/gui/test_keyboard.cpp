@@ -38,6 +38,8 @@ class TestKeyboard : public QObject
     {
         return page == "laws" ? w->FindDialog1 : w->FindDialog2;
     }
+    // A box the reader never opened is not built yet.
+    static bool isOpen(const FindDialog *box) { return box && box->isVisible(); }
 
     void activate(QWidget *window)
     {
@@ -87,7 +89,7 @@ private slots:
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(boxOf(page)->isVisible());
-        QVERIFY(!otherBox(page)->isVisible());
+        QVERIFY(!isOpen(otherBox(page)));
         QCOMPARE(boxOf(page)->findText(), view->text().mid(120, 7));
         QCOMPARE(w->searchStart(), 120);
     }
@@ -137,7 +139,7 @@ private slots:
         QTest::keyClick(w->Memo1, Qt::Key_F3);
         QCOMPARE(w->Memo1->selStart(), 30);
         QCOMPARE(w->Memo1->selLength(), 4);
-        QVERIFY(!w->FindDialog1->isVisible());
+        QVERIFY(!isOpen(w->FindDialog1));
     }
 
     void escClosesTheBox_data()

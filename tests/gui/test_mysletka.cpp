@@ -282,7 +282,6 @@ private slots:
         for (const QString &name : before)
             click(w->findChild<QWidget *>(name));
         auto *v = w->findChild<TextView *>(view);
-        auto *d = w->findChild<FindDialog *>(dialog);
         const QString text = v->text();
         const QString word = QStringLiteral("не ");
         const int first = text.indexOf(word, 300);
@@ -290,6 +289,9 @@ private slots:
         v->setSelection(first, word.size());
 
         click(w->findChild<QWidget *>(button));
+        // The box is built when its search is first opened.
+        auto *d = w->findChild<FindDialog *>(dialog);
+        QVERIFY(d);
         QVERIFY(d->isVisible());
         QCOMPARE(d->findText(), word);
         QCOMPARE(w->searchStart(), first);
@@ -305,8 +307,8 @@ private slots:
 
     void caseInsensitiveCyrillic()
     {
-        auto *d = w->FindDialog1;
         click(w->SpeedButton3);
+        auto *d = w->FindDialog1;
         const QString text = w->Memo1->text();
         const int at = text.indexOf(QStringLiteral("жизнь"));
         QVERIFY(at >= 0);
