@@ -179,7 +179,7 @@ TMysletka::TMysletka(QWidget *parent) : FramedWindow(parent)
 void TMysletka::createControls()
 {
     setCaption(Caption);
-    setCaptionIcon(QIcon(QStringLiteral(":/icons/mysletka.svg")));
+    setCaptionIcon(svgPicture(QStringLiteral(":/icons/mysletka.svg")));
     setFont(Platform::designFont());
     setClientSize(QSize(409, 319));
     move(237, 138);

@@ -123,6 +123,57 @@ private slots:
         QToolTip::hideText();
     }
 
+    // The icons the program builds itself: drawn from the vector file at every
+    // size asked for, fitted to keep the picture's shape, and offering the window
+    // system the picture's own size and twice that.
+    void svgPictureDrawsEachSizeAskedFor_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<QSize>("own");
+        QTest::newRow("window icon") << QStringLiteral(":/icons/mysletka.svg") << QSize(32, 32)
+                                     << QSize(32, 32) << QSize(32, 32);
+        QTest::newRow("exit, own size") << QStringLiteral(":/icons/exit.svg") << QSize(55, 45)
+                                        << QSize(55, 45) << QSize(55, 45);
+        QTest::newRow("exit, squeezed") << QStringLiteral(":/icons/exit.svg") << QSize(45, 45)
+                                        << QSize(45, 36) << QSize(55, 45);
+        QTest::newRow("page button, short") << QStringLiteral(":/icons/next-page.svg")
+                                            << QSize(32, 17) << QSize(17, 17) << QSize(32, 32);
+    }
+
+    void svgPictureDrawsEachSizeAskedFor()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QSize, asked);
+        QFETCH(QSize, drawn);
+        QFETCH(QSize, own);
+        const QIcon icon = svgPicture(resource);
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.actualSize(asked), drawn);
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{own, own * 2}));
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QPixmap pixmap = icon.pixmap(asked, dpr);
+            // Fitted at the device size, so rounding may differ by a pixel.
+            const QSize expected = drawn * dpr;
+            QVERIFY2(qAbs(pixmap.width() - expected.width()) <= 1 &&
+                         qAbs(pixmap.height() - expected.height()) <= 1,
+                     qPrintable(QStringLiteral("%1x%2").arg(pixmap.width()).arg(pixmap.height())));
+            const double painted = coverage(pixmap.toImage());
+            QVERIFY2(painted > 0.1 && painted < 0.95, qPrintable(QString::number(painted)));
+        }
+        QCOMPARE(icon.pixmap(own * 4).size(), own * 4);
+
+        // Asked again, the same drawing comes back; a disabled one looks different.
+        QCOMPARE(icon.pixmap(asked).cacheKey(), icon.pixmap(asked).cacheKey());
+        QVERIFY(icon.pixmap(asked, QIcon::Disabled).toImage() != icon.pixmap(asked).toImage());
+    }
+
+    void svgPictureOfAMissingFileIsNull()
+    {
+        QVERIFY(svgPicture(QStringLiteral(":/icons/none.svg")).isNull());
+    }
+
     void missingPictureIsReported()
     {
         QWidget parent;
