@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -26,6 +32,78 @@ const LowerTable &lowerTable()
         return t;
     }();
     return *table;
+}
+
+// Every unit whose lower case differs from itself, as (lower case, unit),
+// sorted: the units that lower to a given one, found without a page-long look-up.
+const std::vector<std::pair<char16_t, char16_t>> &loweredFrom()
+{
+    static const std::vector<std::pair<char16_t, char16_t>> pairs = [] {
+        const LowerTable &table = lowerTable();
+        std::vector<std::pair<char16_t, char16_t>> v;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (table[c] != c)
+                v.emplace_back(table[c], char16_t(c));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return pairs;
+}
+
+// The units that lower to one lower-cased unit: itself and its capitals, rarely
+// more than three (k: k, K and the Kelvin sign).
+struct Preimages
+{
+    std::array<char16_t, 4> units{};
+    int count = 0;
+    bool tooMany = false;
+
+    void add(char16_t u)
+    {
+        if (count == int(units.size()))
+            tooMany = true;
+        else
+            units[count++] = u;
+    }
+};
+
+Preimages preimagesOf(const LowerTable &table, char16_t lower)
+{
+    Preimages p;
+    if (table[lower] == lower)
+        p.add(lower);
+    const auto &pairs = loweredFrom();
+    auto it =
+        std::lower_bound(pairs.cbegin(), pairs.cend(), std::pair<char16_t, char16_t>(lower, 0));
+    for (; it != pairs.cend() && it->first == lower; ++it)
+        p.add(it->second);
+    return p;
+}
+
+// First i in [from, last] where s[i] is one of p's units; last + 1 if none.
+// Eight units at a time where the processor allows: most of a miss is this scan.
+qsizetype scanFor(const char16_t *s, qsizetype from, qsizetype last, const Preimages &p)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Unused slots repeat the first unit, so four compares cover every count.
+    __m128i wanted[4];
+    for (int k = 0; k < 4; ++k)
+        wanted[k] = _mm_set1_epi16(short(p.units[k < p.count ? k : 0]));
+    for (; i + 8 <= last + 1; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, wanted[0]), _mm_cmpeq_epi16(chunk, wanted[1])),
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, wanted[2]), _mm_cmpeq_epi16(chunk, wanted[3])));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i <= last; ++i)
+        for (int k = 0; k < p.count; ++k)
+            if (s[i] == p.units[k])
+                return i;
+    return last + 1;
 }
 
 // The lower case of unit i of s[begin, end), as if that range alone were
@@ -57,11 +135,18 @@ qsizetype indexOfLowered(QStringView text, qsizetype from, const char16_t *needl
     const qsizetype end = text.size();
     const char16_t first = needle[0];
     // A surrogate never lowers to a non-surrogate, so while the needle starts
-    // with an ordinary character the scan for it can use the table alone.
+    // with an ordinary character the scan for it can look for the units that
+    // lower to it, or use the table when there are too many of them.
     const bool plainFirst = !QChar::isSurrogate(first);
+    const Preimages firstUnits = plainFirst ? preimagesOf(table, first) : Preimages{};
+    const bool scanUnits = plainFirst && firstUnits.count > 0 && !firstUnits.tooMany;
     const qsizetype last = end - m;
     for (qsizetype i = from; i <= last; ++i) {
-        if (plainFirst) {
+        if (scanUnits) {
+            i = scanFor(s, i, last, firstUnits);
+            if (i > last)
+                break;
+        } else if (plainFirst) {
             while (i <= last && table[s[i]] != first)
                 ++i;
             if (i > last)

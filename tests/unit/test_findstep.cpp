@@ -68,6 +68,31 @@ void TestFindStep::findNext_data()
                                 << 0;
     QTest::newRow("Latin capitals") << QStringLiteral("Hello World") << 0 << QStringLiteral("WORLD")
                                     << false << true << 6 << 5 << 11;
+
+    // The scan for the first letter goes through the text in blocks: a match
+    // may begin anywhere in a block or in the short rest after the last one,
+    // with any letter that lowers to the first one (K, k and the Kelvin sign
+    // all lower to k), and near misses before it must not stop the scan.
+    const struct
+    {
+        int at;
+        const char16_t *first;
+    } placed[] = {{0, u"k"},  {1, u"K"},       {7, u"\u212A"}, {8, u"k"},  {9, u"K"},
+                  {15, u"k"}, {16, u"\u212A"}, {17, u"K"},     {40, u"k"}, {45, u"K"}};
+    for (const auto &p : placed) {
+        const QString text = QStringLiteral("ko ").repeated(p.at / 3) + QString(p.at % 3, u'x') +
+                             QString::fromUtf16(p.first) + QStringLiteral("OT");
+        QTest::addRow("k-word at %d, ignore case", p.at)
+            << text << 0 << QStringLiteral("kot") << false << true << p.at << 3 << p.at + 3;
+        // With match case only the small k is the word; the others leave a miss.
+        const bool small = p.first[0] == u'k';
+        QTest::addRow("k-word at %d, match case", p.at)
+            << text << 0 << QStringLiteral("kOT") << true << small << (small ? p.at : 0)
+            << (small ? 3 : 0) << (small ? p.at + 3 : 0);
+    }
+    QTest::newRow("miss over many blocks")
+        << QStringLiteral("абвгдеёжзий ").repeated(20) << 0 << QStringLiteral("ЁЖИК") << false
+        << false << 0 << 0 << 0;
 }
 
 void TestFindStep::findNext()
