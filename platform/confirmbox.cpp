@@ -1,5 +1,7 @@
 #include "platform/confirmbox.h"
 
+#include "platform/taskbar.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -57,6 +59,8 @@ ConfirmAnswer confirmBox(const QString &text)
     // No parent: on the screen, not on a window.
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
+    // No taskbar button of its own, like the program's other dialogs.
+    Platform::setSkipTaskbar(&box, true);
 
     if (auto *buttonBox = box.findChild<QDialogButtonBox *>()) {
         auto *order = new YesNoCancelOrder;

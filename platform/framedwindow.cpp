@@ -56,7 +56,8 @@ QRect FramedWindow::clientRect() const
 
 void FramedWindow::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    setWindowTitle(caption.trimmed());
     m_captionBar->setTitle(caption);
 }
 
@@ -88,7 +89,11 @@ bool FramedWindow::event(QEvent *event)
     }
     switch (event->type()) {
     case QEvent::WindowTitleChange:
-        m_captionBar->setTitle(windowTitle());
+        // A title set the plain Qt way becomes the caption.
+        if (windowTitle() != m_caption.trimmed()) {
+            m_caption = windowTitle();
+            m_captionBar->setTitle(m_caption);
+        }
         break;
     case QEvent::WindowIconChange:
         m_captionBar->setIcon(windowIcon());

@@ -26,9 +26,10 @@ public:
     void setClientSize(const QSize &size);
     QSize clientSize() const;
 
-    // Also the window title; the strip shows it trimmed and centred.
+    // The strip shows it trimmed and centred. The window manager (taskbar, window
+    // lists) gets it trimmed too: leading spaces there would show as an empty label.
     void setCaption(const QString &caption);
-    QString caption() const { return windowTitle(); }
+    QString caption() const { return m_caption; }
     // Also the window icon.
     void setCaptionIcon(const QIcon &icon);
 
@@ -48,6 +49,7 @@ private:
     QRect clientRect() const;
     void layoutParts();
 
+    QString m_caption;
     CaptionBar *m_captionBar = nullptr;
     QWidget *m_clientArea = nullptr;
     QMenu *m_systemMenu = nullptr;

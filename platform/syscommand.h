@@ -8,7 +8,11 @@
 class SysCommandEvent : public QEvent
 {
 public:
-    enum Command { ScMinimize = 61472, ScClose = 61536 };
+    enum Command
+    {
+        ScMinimize = 61472,
+        ScClose = 61536
+    };
 
     explicit SysCommandEvent(Command command) : QEvent(eventType()), m_command(command) {}
 

@@ -124,6 +124,8 @@ FindDialog *findBox(TMysletka *w, FindDialog *&box, const char *name, void (TMys
     if (!box) {
         box = new FindDialog(w);
         box->setObjectName(QLatin1String(name));
+        // The program's dialogs share its one taskbar presence: they get no button.
+        Platform::setSkipTaskbar(box, true);
         QObject::connect(box, &FindDialog::findNextRequested, w, onFind);
     }
     return box;
@@ -195,8 +197,8 @@ void TMysletka::createControls()
 
     auto button = [client](const char *name, const char *svg, QRect geometry, QSize picture,
                            const QString &hint) {
-        auto *b = new PictureButton(client, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(svg)),
-                                    picture, hint);
+        auto *b = new PictureButton(
+            client, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(svg)), picture, hint);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(geometry);
         return b;
@@ -400,6 +402,7 @@ void TMysletka::SpeedButton4Click()
     if (!FontDialog1) {
         FontDialog1 = new FontChooser(this);
         FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+        Platform::setSkipTaskbar(FontDialog1, true);
     }
     if (!FontDialog1->execute())
         return;
@@ -413,6 +416,7 @@ void TMysletka::SpeedButton5Click()
         ColorDialog1 = new QColorDialog(this);
         ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
         ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+        Platform::setSkipTaskbar(ColorDialog1, true);
     }
     ColorDialog1->setCurrentColor(m_background);
     if (ColorDialog1->exec() != QDialog::Accepted)

@@ -7,12 +7,12 @@
 // A hidden page button keeps the enabled state it had; its flag is then unused.
 struct PageControls
 {
-    bool memo1Visible;       // page 1 view (stays under page 2's view on page 2)
-    bool memo3Visible;       // page 2 view
-    bool memo2Visible;       // laws view
-    bool button1Visible;     // next page
+    bool memo1Visible;   // page 1 view (stays under page 2's view on page 2)
+    bool memo3Visible;   // page 2 view
+    bool memo2Visible;   // laws view
+    bool button1Visible; // next page
     bool button1Enabled;
-    bool button2Visible;     // previous page
+    bool button2Visible; // previous page
     bool button2Enabled;
     bool speedButton6Enabled; // to the laws tab
     bool speedButton7Enabled; // to the aphorism tab
@@ -35,4 +35,7 @@ inline constexpr TReaderPage pageAfterLawsTab = rpLaws;
 inline constexpr TReaderPage pageAfterAphorismTab = rpPage1;
 
 // The tab a page belongs to: both aphorism pages share one.
-inline bool isAphorismPage(TReaderPage page) { return page != rpLaws; }
+inline bool isAphorismPage(TReaderPage page)
+{
+    return page != rpLaws;
+}

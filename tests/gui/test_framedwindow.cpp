@@ -177,12 +177,13 @@ private slots:
         Fixture f;
         const QString caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
         QCOMPARE(f.window.caption(), caption);
-        QCOMPARE(f.window.windowTitle(), caption);
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("Мыслетка v1.5"));
         QCOMPARE(f.window.captionBar()->title(), caption);
 
         // A title set the plain Qt way shows as well.
         f.window.setWindowTitle(QStringLiteral("Другой"));
         QCOMPARE(f.window.captionBar()->title(), QStringLiteral("Другой"));
+        QCOMPARE(f.window.caption(), QStringLiteral("Другой"));
 
         QPixmap pixmap(32, 32);
         pixmap.fill(Qt::green);

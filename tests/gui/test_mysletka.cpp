@@ -109,7 +109,8 @@ private slots:
         QCOMPARE(w->pos(), QPoint(237, 138));
         QCOMPARE(w->size(), QSize(417, 346));
         QCOMPARE(w->clientArea()->geometry(), QRect(4, 23, 409, 319));
-        QVERIFY(w->windowTitle().startsWith(QString(37, ' ') + "Мыслетка v1.5"));
+        QCOMPARE(w->caption(), QString(37, ' ') + "Мыслетка v1.5");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Мыслетка v1.5"));
         QVERIFY(w->findChild<CaptionBar *>("glCaption1"));
     }
 
@@ -266,10 +267,14 @@ private slots:
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("page 1") << QStringList{} << "Memo1" << "SpeedButton3" << "FindDialog1";
-        QTest::newRow("page 2") << QStringList{"Button1"} << "Memo3" << "SpeedButton3"
+        QTest::newRow("page 1") << QStringList{} << "Memo1"
+                                << "SpeedButton3"
                                 << "FindDialog1";
-        QTest::newRow("laws") << QStringList{"SpeedButton6"} << "Memo2" << "SpeedButton8"
+        QTest::newRow("page 2") << QStringList{"Button1"} << "Memo3"
+                                << "SpeedButton3"
+                                << "FindDialog1";
+        QTest::newRow("laws") << QStringList{"SpeedButton6"} << "Memo2"
+                              << "SpeedButton8"
                               << "FindDialog2";
     }
 
@@ -347,8 +352,7 @@ private slots:
         });
         emit d->findNextRequested();
         QCOMPARE(caption, QStringLiteral("Confirm"));
-        QCOMPARE(shown,
-                 QStringLiteral("Текст \"щщщ нет такого\" не найден. Продолжать диалог?"));
+        QCOMPARE(shown, QStringLiteral("Текст \"щщщ нет такого\" не найден. Продолжать диалог?"));
         QCOMPARE(d->isVisible(), staysOpen);
         QCOMPARE(w->searchStart(), 120);
         QCOMPARE(w->Memo1->selStart(), 120);
@@ -452,8 +456,7 @@ private slots:
 
     void backgroundColour()
     {
-        const QColor before[] = {background(w->Memo1), background(w->Memo2),
-                                 background(w->Memo3)};
+        const QColor before[] = {background(w->Memo1), background(w->Memo2), background(w->Memo3)};
         QColor opened;
         onNextModal([&](QWidget *dialog) {
             auto *colors = qobject_cast<QColorDialog *>(dialog);

@@ -98,8 +98,7 @@ private slots:
         for (TReaderPage page : AllReaderPages) {
             const PageControls c = pageControls(page);
             // Page 2 covers page 1, which stays visible beneath it.
-            const bool top[] = {c.memo1Visible && !c.memo3Visible, c.memo3Visible,
-                                c.memo2Visible};
+            const bool top[] = {c.memo1Visible && !c.memo3Visible, c.memo3Visible, c.memo2Visible};
             QCOMPARE(int(top[0]) + int(top[1]) + int(top[2]), 1);
             QVERIFY(top[page == rpPage1 ? 0 : page == rpPage2 ? 1 : 2]);
             QVERIFY(c.speedButton3Visible != c.speedButton8Visible);
