@@ -28,4 +28,11 @@ xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
 wait_program_exit 10 || fail "the exit button did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log
+
+# Alt+F4 from the window manager closes it as the close button does.
+start_program "$BINARY"
+xdotool windowactivate --sync "$MAIN_WINDOW" key alt+F4
+wait_program_exit 10 || fail "Alt+F4 did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after Alt+F4"
+check_program_log
 echo "PASS: main window"
