@@ -367,8 +367,8 @@ private slots:
         // "Служебный роман " would be 16 with its space: the second word moves down.
         QTest::newRow("trailing space counts") << u"Служебный роман трудовые"_s << 15 << 2;
         QTest::newRow("long text")
-            << u"Между несчастьем и счастьем лежит пропасть, которую можно преодолеть "
-               "всего в два прыжка, если очень захотеть и не оглядываться."_s
+            << u"Старый маяк на мысу светит каждую ночь, хотя корабли здесь давно не "
+               "ходят, а смотритель уехал к внукам на другой конец страны."_s
             << 72 << 2;
         QTest::newRow("word wider than a line") << u"Это неперепрыгиваемость."_s << 10 << 0;
         QTest::newRow("last word as wide as the line") << u"Ну неперепрыгиваемость"_s << 19 << 2;
@@ -429,7 +429,7 @@ private slots:
     {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("typeset"); // empty: refused
-        QTest::newRow("dash") << u"Любовь - это встреча."_s << u"Любовь – это встреча."_s;
+        QTest::newRow("dash") << u"Чайник - это друг."_s << u"Чайник – это друг."_s;
         QTest::newRow("hyphen stays") << u"Кто-то - где-то."_s << u"Кто-то – где-то."_s;
         QTest::newRow("quotes") << u"Помада \"Поцелуй\" и \"Мечта\"."_s
                                 << u"Помада “Поцелуй” и “Мечта”."_s;
