@@ -278,6 +278,9 @@ void TMysletka::FormCreate()
 
 void TMysletka::showPage(TReaderPage page)
 {
+    // Where the keyboard is before the switch: hiding or disabling that control
+    // would otherwise let Qt pass the focus on to whatever follows it.
+    QWidget *const hadFocus = focusWidget();
     const PageControls c = pageControls(page);
     // Show the new page's view before hiding the old one, so nothing flickers.
     const std::pair<TextView *, bool> views[] = {
@@ -301,6 +304,19 @@ void TMysletka::showPage(TReaderPage page)
     // Page 2 covers page 1's view: Tab must not land in text nobody sees.
     Memo1->setFocusPolicy(c.memo3Visible ? Qt::ClickFocus : Qt::StrongFocus);
     m_page = page;
+    // A reader in the text goes on reading the page now showing, not the one
+    // under it; a button keeps the keyboard while it can still be pressed, so
+    // Space never lands on a control nobody sees. At start this puts the
+    // keyboard in page 1's text.
+    const bool buttonKeepsIt = hadFocus && !qobject_cast<TextView *>(hadFocus) &&
+                               hadFocus->isVisibleTo(this) && hadFocus->isEnabled();
+    if (!buttonKeepsIt)
+        pageView()->setFocus(Qt::OtherFocusReason);
+}
+
+TextView *TMysletka::pageView() const
+{
+    return m_page == rpLaws ? Memo2 : aphorismView();
 }
 
 TextView *TMysletka::aphorismView() const

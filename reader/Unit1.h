@@ -68,6 +68,8 @@ private:
     void showPage(TReaderPage page);
     // The view the aphorism search works on: the aphorism page the reader sees.
     TextView *aphorismView() const;
+    // The text view of the page showing.
+    TextView *pageView() const;
     void openSearch(TextView *view, FindDialog *dialog);
     void findNext(TextView *view, FindDialog *dialog);
 
