@@ -149,12 +149,12 @@ void addShortcuts(TMysletka *w)
     // Ctrl+F is the search button that is in place.
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F),
              [w] { w->page() == rpLaws ? w->SpeedButton8Click() : w->SpeedButton3Click(); });
-    // F3 and Esc act on the find box of the page showing, when it is open.
+    // F3 and Esc act on the find box of the page showing, when it is open; F3
+    // is its Find Next, so it does nothing while the box has no text.
     shortcut(QKeySequence(Qt::Key_F3), [w] {
-        if (w->page() == rpLaws && isOpen(w->FindDialog2))
-            w->FindDialog2Find();
-        else if (w->page() != rpLaws && isOpen(w->FindDialog1))
-            w->FindDialog1Find();
+        if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1;
+            isOpen(box))
+            box->requestFindNext();
     });
     shortcut(QKeySequence(Qt::Key_Escape), [w] {
         if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1)

@@ -1,16 +1,19 @@
+#include "platform/finddialog.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
 #include "platform/textview.h"
 #include "reader/Unit1.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 // Where the keyboard is at start and after each page or tab switch: always in
 // something the reader sees and can use, and in the text the reader sees when
-// it was in a text before.
+// it was in a text before. And keys that would act on nothing do nothing.
 class TestFocus : public QObject
 {
     Q_OBJECT
@@ -120,6 +123,54 @@ private slots:
                 ++i;
             }
         }
+    }
+
+    // F3 from the text, and Enter in the box, with the box's field empty: no
+    // question about finding "", nothing selected, the box stays open.
+    void emptyFindAsksNothing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("inBox");
+        QTest::newRow("page 1, F3 in the text") << "page1" << false;
+        QTest::newRow("page 1, Enter in the box") << "page1" << true;
+        QTest::newRow("laws, F3 in the text") << "laws" << false;
+    }
+    void emptyFindAsksNothing()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, inBox);
+        if (page == "laws")
+            QTest::mouseClick(w->SpeedButton6, Qt::LeftButton);
+        TextView *view = page == "laws" ? w->Memo2 : w->Memo1;
+        view->setCaret(500);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        FindDialog *box = page == "laws" ? w->FindDialog2 : w->FindDialog1;
+        QVERIFY(box && box->isVisible());
+        QVERIFY(box->findText().isEmpty());
+
+        bool asked = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                asked = true;
+                modal->close();
+            }
+        });
+        watch.start(10);
+        if (inBox) {
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box->findChild<QLineEdit *>("FindWhat"), Qt::Key_Return);
+        } else {
+            QTest::keyClick(view, Qt::Key_F3);
+        }
+        QTest::qWait(100);
+        QVERIFY(!asked);
+        QVERIFY(box->isVisible());
+        QCOMPARE(view->selStart(), 500);
+        QCOMPARE(view->selLength(), 0);
+        QCOMPARE(w->searchStart(), 500);
     }
 };
 
