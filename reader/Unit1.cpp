@@ -2,6 +2,7 @@
 
 #include "aboutbox/about.h"
 #include "documents/documents.h"
+#include "platform/bevel.h"
 #include "platform/captionbar.h"
 #include "platform/confirmbox.h"
 #include "platform/finddialog.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFrame>
 #include <QShortcut>
 
 #include <utility>
@@ -237,14 +237,10 @@ void TMysletka::createControls()
     Memo2 = view("Memo2", rpLaws, {0, 0, 407, 241}, cl3DDkShadow());
     Memo1 = view("Memo1", rpPage1, {0, 0, 407, 241}, cl3DDkShadow());
     Memo3 = view("Memo3", rpPage2, {0, 0, 409, 241}, clWindowFrame());
-    Memo2->stackUnder(Memo1);
-    Memo1->stackUnder(Memo3);
 
-    Bevel1 = new QFrame(client);
+    Bevel1 = new TopLineBevel(client);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(8, 263, 393, 9);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
 
     Button1 = button("Button1", "next-page", {208, 244, 41, 17}, {32, 32},
                      QStringLiteral("Следующая страница"));
@@ -252,6 +248,15 @@ void TMysletka::createControls()
                      QStringLiteral("Предыдущая страница"));
 
     SpeedButton8 = button("SpeedButton8", "search-laws", {8, 269, 49, 49}, {45, 45}, {});
+
+    // Stacked bottom to top as designed: the bevel's lower rows lie under the
+    // toolbar's top rows, which must still take their clicks.
+    QWidget *const bottomToTop[] = {Memo2,        Memo1,        Memo3,        Button2,
+                                    Button1,      Bevel1,       SpeedButton3, SpeedButton8,
+                                    SpeedButton4, SpeedButton5, SpeedButton7, SpeedButton6,
+                                    SpeedButton2, SpeedButton1};
+    for (QWidget *control : bottomToTop)
+        control->raise();
 
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TMysletka::SpeedButton1Click);
     connect(SpeedButton2, &QAbstractButton::clicked, this, &TMysletka::SpeedButton2Click);

@@ -10,8 +10,8 @@ class FindDialog;
 class FontChooser;
 class PictureButton;
 class QColorDialog;
-class QFrame;
 class TAbou;
+class TopLineBevel;
 class TDCMinTray;
 class TextView;
 
@@ -42,7 +42,7 @@ public:
     TextView *Memo1 = nullptr;
     TextView *Memo2 = nullptr;
     TextView *Memo3 = nullptr;
-    QFrame *Bevel1 = nullptr;
+    TopLineBevel *Bevel1 = nullptr;
     PictureButton *Button1 = nullptr;
     PictureButton *Button2 = nullptr;
     FindDialog *FindDialog2 = nullptr;
