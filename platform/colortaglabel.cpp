@@ -1,35 +1,16 @@
 #include "platform/colortaglabel.h"
 
+#include "platform/standardcolors.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <array>
-#include <utility>
-
 QColor standardColor(QStringView name)
 {
-    static const std::array<std::pair<const char *, QRgb>, 16> colors{{
-        {"Black", 0x000000},
-        {"Maroon", 0x800000},
-        {"Green", 0x008000},
-        {"Olive", 0x808000},
-        {"Navy", 0x000080},
-        {"Purple", 0x800080},
-        {"Teal", 0x008080},
-        {"Gray", 0x808080},
-        {"Silver", 0xC0C0C0},
-        {"Red", 0xFF0000},
-        {"Lime", 0x00FF00},
-        {"Yellow", 0xFFFF00},
-        {"Blue", 0x0000FF},
-        {"Fuchsia", 0xFF00FF},
-        {"Aqua", 0x00FFFF},
-        {"White", 0xFFFFFF},
-    }};
-    for (const auto &[colorName, rgb] : colors) {
-        if (name.compare(QLatin1String(colorName), Qt::CaseInsensitive) == 0)
-            return QColor(rgb);
+    for (const Platform::StandardColor &c : Platform::standardColors) {
+        if (name.compare(QLatin1String(c.tagName), Qt::CaseInsensitive) == 0)
+            return QColor(c.rgb);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "platform/fontchooser.h"
 
 #include "platform/fonts.h"
+#include "platform/standardcolors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,24 +25,12 @@ namespace Platform {
 
 const QList<NamedColor> &standardTextColors()
 {
-    static const QList<NamedColor> colors = {
-        {QStringLiteral("Чёрный"), QColor(0x00, 0x00, 0x00)},
-        {QStringLiteral("Тёмно-бордовый"), QColor(0x80, 0x00, 0x00)},
-        {QStringLiteral("Зелёный"), QColor(0x00, 0x80, 0x00)},
-        {QStringLiteral("Оливковый"), QColor(0x80, 0x80, 0x00)},
-        {QStringLiteral("Тёмно-синий"), QColor(0x00, 0x00, 0x80)},
-        {QStringLiteral("Фиолетовый"), QColor(0x80, 0x00, 0x80)},
-        {QStringLiteral("Сине-зелёный"), QColor(0x00, 0x80, 0x80)},
-        {QStringLiteral("Серый"), QColor(0x80, 0x80, 0x80)},
-        {QStringLiteral("Серебристый"), QColor(0xC0, 0xC0, 0xC0)},
-        {QStringLiteral("Красный"), QColor(0xFF, 0x00, 0x00)},
-        {QStringLiteral("Лайм"), QColor(0x00, 0xFF, 0x00)},
-        {QStringLiteral("Жёлтый"), QColor(0xFF, 0xFF, 0x00)},
-        {QStringLiteral("Синий"), QColor(0x00, 0x00, 0xFF)},
-        {QStringLiteral("Фуксия"), QColor(0xFF, 0x00, 0xFF)},
-        {QStringLiteral("Морская волна"), QColor(0x00, 0xFF, 0xFF)},
-        {QStringLiteral("Белый"), QColor(0xFF, 0xFF, 0xFF)},
-    };
+    static const QList<NamedColor> colors = [] {
+        QList<NamedColor> list;
+        for (const StandardColor &c : standardColors)
+            list.append({QString::fromUtf8(c.listName), QColor(c.rgb)});
+        return list;
+    }();
     return colors;
 }
 
