@@ -1,25 +1,11 @@
-// Fallback for windowing systems without a taskbar hint we know: only
-// remembers the wish.
+// Fallback for windowing systems without a taskbar hint we know: the wish is
+// only stored (taskbar.cpp).
 #include "platform/taskbar.h"
 
-#include <QVariant>
-#include <QWidget>
+namespace Platform::TaskbarBackend {
 
-namespace {
-constexpr const char *SkipTaskbarProperty = "_mysletka_skipTaskbar";
-}
-
-namespace Platform {
-
-void setSkipTaskbar(QWidget *window, bool skip)
+void follow(QWidget *)
 {
-    if (window)
-        window->setProperty(SkipTaskbarProperty, skip);
 }
 
-bool skipsTaskbar(const QWidget *window)
-{
-    return window && window->property(SkipTaskbarProperty).toBool();
-}
-
-} // namespace Platform
+} // namespace Platform::TaskbarBackend

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QVariant>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr const char *SkipTaskbarProperty = "_mysletka_skipTaskbar";
 constexpr const char *KeeperName = "_mysletka_skipTaskbarKeeper";
 
 // EWMH _NET_WM_STATE client message actions.
@@ -205,21 +203,13 @@ private:
 
 } // namespace
 
-namespace Platform {
+namespace Platform::TaskbarBackend {
 
-void setSkipTaskbar(QWidget *window, bool skip)
+void follow(QWidget *window)
 {
-    if (!window)
-        return;
-    window->setProperty(SkipTaskbarProperty, skip);
     if (!window->findChild<QObject *>(QLatin1String(KeeperName), Qt::FindDirectChildrenOnly))
         new SkipTaskbarKeeper(window);
     apply(window, Moment::Now);
 }
 
-bool skipsTaskbar(const QWidget *window)
-{
-    return window && window->property(SkipTaskbarProperty).toBool();
-}
-
-} // namespace Platform
+} // namespace Platform::TaskbarBackend
