@@ -45,15 +45,10 @@ std::u16string lowered(const QString &s)
     return out;
 }
 
-// The step of TMysletka::findNext without the not-found box and the focus.
+// The main window's find-next step without the not-found box and the focus.
 void programStep(TextView *view, int start, const QString &needle)
 {
-    const FindResult r = findNext(view->text(), start, needle, false);
-    if (r.found)
-        view->setSelection(r.selStart, r.selLength);
-    else
-        view->setCaret(r.selStart);
-    sink = r.selStart;
+    sink = findNextInView(view, start, needle, false).selStart;
 }
 
 qsizetype floorSearch(const std::u16string &text, int start, const std::u16string &needle)

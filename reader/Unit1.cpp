@@ -394,21 +394,29 @@ void TMysletka::openSearch(TextView *view, FindDialog *dialog)
 {
     SearchStart = view->selStart();
     if (!dialog->isVisible())
-        dialog->setFindText(view->selText().left(255));
+        dialog->setFindText(view->selText().left(FindDialog::MaxFindText));
     // Below the view, at the window's left edge.
     dialog->setPosition(QPoint(x(), y() + view->y() + view->height()));
     dialog->execute();
 }
 
+FindResult findNextInView(TextView *view, int start, const QString &findText, bool matchCase)
+{
+    const FindResult r = findNext(view->text(), start, findText, matchCase);
+    if (r.found)
+        view->setSelection(r.selStart, r.selLength);
+    else
+        view->setCaret(r.selStart);
+    return r;
+}
+
 void TMysletka::findNext(TextView *view, FindDialog *dialog)
 {
     const QString findText = dialog->findText();
-    const FindResult r = ::findNext(view->text(), SearchStart, findText, dialog->matchCase());
+    const FindResult r = findNextInView(view, SearchStart, findText, dialog->matchCase());
     if (r.found) {
-        view->setSelection(r.selStart, r.selLength);
         SearchStart = r.nextStart;
     } else {
-        view->setCaret(r.selStart);
         const QString question = QStringLiteral("Текст \"") + findText +
                                  QStringLiteral("\" не найден. Продолжать диалог?");
         if (confirmBox(question) != ConfirmAnswer::Yes)

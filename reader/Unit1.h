@@ -2,6 +2,7 @@
 
 #include "documents/readerpage.h"
 #include "platform/framedwindow.h"
+#include "reader/findstep.h"
 
 #include <QColor>
 
@@ -77,6 +78,11 @@ private:
     int SearchStart = 0;
     QColor m_background; // last accepted background colour
 };
+
+// One find-next step on a view: searches its full text from start and selects
+// the match, or puts the caret where the search ended. The main window's Find
+// Next runs it, and so does the find-next benchmark.
+FindResult findNextInView(TextView *view, int start, const QString &findText, bool matchCase);
 
 extern TMysletka *Mysletka;
 extern TAbou *Abou;
