@@ -34,8 +34,6 @@ public:
     void setCaptionIcon(const QIcon &icon);
 
     CaptionBar *captionBar() const { return m_captionBar; }
-    // "Свернуть" and "Закрыть", opened from the caption icon.
-    QMenu *systemMenu() const { return m_systemMenu; }
 
     // Sends the command to this window as a SysCommandEvent.
     void sendSysCommand(SysCommandEvent::Command command);
@@ -52,5 +50,6 @@ private:
     QString m_caption;
     CaptionBar *m_captionBar = nullptr;
     QWidget *m_clientArea = nullptr;
+    // "Свернуть" and "Закрыть", opened from the caption icon.
     QMenu *m_systemMenu = nullptr;
 };

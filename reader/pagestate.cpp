@@ -43,21 +43,6 @@ PageControls pageControls(TReaderPage page)
     return pageControls(rpPage1);
 }
 
-int pageOfControls(const PageControls &controls)
-{
-    for (TReaderPage page : AllReaderPages) {
-        PageControls expected = pageControls(page);
-        // Hidden page buttons keep whatever enabled state they had.
-        if (!controls.button1Visible && !expected.button1Visible) {
-            expected.button1Enabled = controls.button1Enabled;
-            expected.button2Enabled = controls.button2Enabled;
-        }
-        if (controls == expected)
-            return page;
-    }
-    return -1;
-}
-
 TReaderPage pageAfterNext(TReaderPage page)
 {
     return page == rpPage1 ? rpPage2 : page;

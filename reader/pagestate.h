@@ -24,18 +24,9 @@ struct PageControls
 
 PageControls pageControls(TReaderPage page);
 
-// The page whose flags the controls show, or -1 if they match no page.
-int pageOfControls(const PageControls &controls);
-
 // The page the next/previous and tab buttons lead to. The tab button back to
 // the aphorisms always returns to page 1.
 TReaderPage pageAfterNext(TReaderPage page);
 TReaderPage pageAfterPrevious(TReaderPage page);
 inline constexpr TReaderPage pageAfterLawsTab = rpLaws;
 inline constexpr TReaderPage pageAfterAphorismTab = rpPage1;
-
-// The tab a page belongs to: both aphorism pages share one.
-inline bool isAphorismPage(TReaderPage page)
-{
-    return page != rpLaws;
-}

@@ -78,8 +78,6 @@ public:
     // Called by the owner once its controls are built, before its FormCreate.
     void loaded();
 
-    bool isAttached() const { return m_attached; }
-    bool trayIconShown() const { return m_trayIconShown; }
     QWidget *ownerForm() const { return m_form; }
 
     void showTrayIcon();

@@ -65,9 +65,13 @@ struct Fixture
     {
         return window.captionBar()->findChild<QWidget *>(QStringLiteral("IconButton"));
     }
+    QMenu *systemMenu() const
+    {
+        return window.findChild<QMenu *>(QStringLiteral("SystemMenu"));
+    }
     QAction *menuAction(const QString &text) const
     {
-        for (QAction *action : window.systemMenu()->actions())
+        for (QAction *action : systemMenu()->actions())
             if (action->text() == text)
                 return action;
         return nullptr;
@@ -77,7 +81,7 @@ struct Fixture
     {
         const QPoint at = inWindow(icon(), QPoint(8, 8));
         QTest::mouseClick(handle(), Qt::LeftButton, {}, at);
-        return QTest::qWaitFor([this] { return window.systemMenu()->isVisible(); });
+        return QTest::qWaitFor([this] { return systemMenu()->isVisible(); });
     }
 
     bool trigger(Trigger how)
@@ -95,7 +99,7 @@ struct Fixture
         case MenuClose: {
             if (!openSystemMenu())
                 return false;
-            QMenu *menu = window.systemMenu();
+            QMenu *menu = systemMenu();
             QAction *action = menuAction(how == MenuMinimize ? QStringLiteral("Свернуть")
                                                              : QStringLiteral("Закрыть"));
             if (!action)
@@ -199,14 +203,14 @@ private slots:
         Fixture f;
         QVERIFY(f.show());
         QStringList texts;
-        for (QAction *action : f.window.systemMenu()->actions())
+        for (QAction *action : f.systemMenu()->actions())
             texts << action->text();
         QCOMPARE(texts, (QStringList{QStringLiteral("Свернуть"), QStringLiteral("Закрыть")}));
 
-        QVERIFY(!f.window.systemMenu()->isVisible());
+        QVERIFY(!f.systemMenu()->isVisible());
         QVERIFY(f.openSystemMenu());
-        QCOMPARE(f.window.systemMenu()->pos(), f.icon()->mapToGlobal(QPoint(0, 16)));
-        f.window.systemMenu()->close();
+        QCOMPARE(f.systemMenu()->pos(), f.icon()->mapToGlobal(QPoint(0, 16)));
+        f.systemMenu()->close();
     }
 
     void commandsReachTheWindow_data()
@@ -339,7 +343,7 @@ private slots:
         QCOMPARE(f.window.geometry(), before);
         QVERIFY(f.window.isVisible());
         QVERIFY(watcher.seen.isEmpty());
-        QVERIFY(!f.window.systemMenu()->isVisible());
+        QVERIFY(!f.systemMenu()->isVisible());
     }
 };
 

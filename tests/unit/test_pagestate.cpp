@@ -10,6 +10,22 @@ namespace {
 
 using Step = std::function<void(PageControls &)>;
 
+// The page whose flags the controls show, or -1 if they match no page.
+int pageOfControls(const PageControls &controls)
+{
+    for (TReaderPage page : AllReaderPages) {
+        PageControls expected = pageControls(page);
+        // Hidden page buttons keep whatever enabled state they had.
+        if (!controls.button1Visible && !expected.button1Visible) {
+            expected.button1Enabled = controls.button1Enabled;
+            expected.button2Enabled = controls.button2Enabled;
+        }
+        if (controls == expected)
+            return page;
+    }
+    return -1;
+}
+
 void next(PageControls &c)
 {
     c.memo3Visible = true;
