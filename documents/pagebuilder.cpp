@@ -139,10 +139,13 @@ bool startsAsSentence(const QString &t)
     return first.isUpper() || first.isDigit() || first == u'"';
 }
 
+// Shorter texts are words or titles rather than sayings.
+constexpr qsizetype MinSayingLength = 15;
+
 bool suitsPage(const QString &text)
 {
     static const QString pseudoGraphics = QStringLiteral("|_\\/<>#*=~^{}[]@`$&+%");
-    if (text.size() < 15 || !allPlain(text) || !startsAsSentence(text) || !endsAsSentence(text))
+    if (text.size() < MinSayingLength || !allPlain(text) || !startsAsSentence(text) || !endsAsSentence(text))
         return false;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return pseudoGraphics.contains(c); }))
         return false;
@@ -151,6 +154,10 @@ bool suitsPage(const QString &text)
         return false;
     return !mixesScripts(text) && !looksObscene(text) && !needsContext(text);
 }
+
+// The collection wraps prose at 60 to 80 columns: a line not half as long that
+// is not the entry's last was broken by hand (verse, a list).
+constexpr qsizetype MinProseLineLength = 40;
 
 // Verse, lists, dialogues and framed pictures lose their sense once their lines
 // are joined into prose.
@@ -163,7 +170,7 @@ bool isProse(const QStringList &lines)
         const QChar first = line.front();
         if (first == u'-' || first == u'—' || first == u'–')
             return false;
-        if (i + 1 < lines.size() && line.trimmed().size() < 40)
+        if (i + 1 < lines.size() && line.trimmed().size() < MinProseLineLength)
             return false;
     }
     return true;
@@ -514,6 +521,10 @@ QList<Saying> readCollection(const QString &content)
 
 PagePlan page1Plan()
 {
+    // 891 entries in 1931 lines, no heading: 758 one-line and 119 two-line
+    // sayings of the main author, then 11 and 3 sayings of others in two and
+    // three lines, each with its author line below (3 and 4 lines in all);
+    // 758 + 2 * 119 + 3 * 11 + 4 * 3 = 1041 text lines and 890 empty ones.
     return {72,
             false,
             {},

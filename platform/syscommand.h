@@ -8,10 +8,12 @@
 class SysCommandEvent : public QEvent
 {
 public:
+    // The values of the Windows system commands SC_MINIMIZE (0xF020) and
+    // SC_CLOSE (0xF060), which the tray minimiser's design compares against.
     enum Command
     {
-        ScMinimize = 61472,
-        ScClose = 61536
+        ScMinimize = 0xF020,
+        ScClose = 0xF060
     };
 
     explicit SysCommandEvent(Command command) : QEvent(eventType()), m_command(command) {}

@@ -26,7 +26,10 @@ TAbou *Abou = nullptr;
 
 namespace {
 
-const QString Caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+// The design moves the title towards the middle of the caption strip with
+// leading spaces; the window title and the taskbar go without them.
+constexpr int CaptionIndent = 37;
+const QString Caption = QString(CaptionIndent, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
 const QColor ClLime(0x00, 0xFF, 0x00);
 
 // The scheme's dark 3-D shadow, behind pages 1 and laws. Qt's shadow role is the
