@@ -18,6 +18,12 @@ class TextView;
 
 // The main window: three stacked document views, the page buttons, the toolbar,
 // the two find boxes, the font and colour choosers and the tray minimiser.
+//
+// The names are the design's own: the class TMysletka, the controls named after
+// their kind and number (Memo1, SpeedButton3, FindDialog2) and the handlers
+// named after the control and the event (SpeedButton3Click, FindDialog1Find,
+// FormCreate). They are kept so that code and design can be read side by side;
+// the comments say what each one is.
 class TMysletka : public FramedWindow
 {
     Q_OBJECT
@@ -26,57 +32,69 @@ public:
 
     // The page the controls show now.
     TReaderPage page() const { return m_page; }
+    // Where the next Find Next starts: an offset into the full text of the
+    // view being searched.
     int searchStart() const { return SearchStart; }
 
-    CaptionBar *glCaption1 = nullptr;
-    FindDialog *FindDialog1 = nullptr;
-    QColorDialog *ColorDialog1 = nullptr;
-    FontChooser *FontDialog1 = nullptr;
-    PictureButton *SpeedButton1 = nullptr;
-    PictureButton *SpeedButton2 = nullptr;
-    PictureButton *SpeedButton3 = nullptr;
-    PictureButton *SpeedButton4 = nullptr;
-    PictureButton *SpeedButton5 = nullptr;
-    TDCMinTray *DCMinTray1 = nullptr;
-    PictureButton *SpeedButton6 = nullptr;
-    PictureButton *SpeedButton7 = nullptr;
-    TextView *Memo1 = nullptr;
-    TextView *Memo2 = nullptr;
-    TextView *Memo3 = nullptr;
-    TopLineBevel *Bevel1 = nullptr;
-    PictureButton *Button1 = nullptr;
-    PictureButton *Button2 = nullptr;
-    FindDialog *FindDialog2 = nullptr;
-    PictureButton *SpeedButton8 = nullptr;
+    // Controls and components in the design's order. The find boxes and the
+    // choosers stay null until first used.
+    CaptionBar *glCaption1 = nullptr;      // caption strip: icon, title, minimise, close
+    FindDialog *FindDialog1 = nullptr;     // find box of the aphorism pages
+    QColorDialog *ColorDialog1 = nullptr;  // background colour of all pages
+    FontChooser *FontDialog1 = nullptr;    // font and text colour of page 1
+    PictureButton *SpeedButton1 = nullptr; // exit
+    PictureButton *SpeedButton2 = nullptr; // about window
+    PictureButton *SpeedButton3 = nullptr; // aphorism search (opens FindDialog1)
+    PictureButton *SpeedButton4 = nullptr; // font of page 1
+    PictureButton *SpeedButton5 = nullptr; // background colour
+    TDCMinTray *DCMinTray1 = nullptr;      // minimises to the notification area
+    PictureButton *SpeedButton6 = nullptr; // to the laws tab
+    PictureButton *SpeedButton7 = nullptr; // to the aphorism tab (page 1)
+    TextView *Memo1 = nullptr;             // aphorisms, page 1
+    TextView *Memo2 = nullptr;             // silly laws
+    TextView *Memo3 = nullptr;             // aphorisms, page 2 (lies over page 1)
+    TopLineBevel *Bevel1 = nullptr;        // line above the toolbar
+    PictureButton *Button1 = nullptr;      // next page
+    PictureButton *Button2 = nullptr;      // previous page
+    FindDialog *FindDialog2 = nullptr;     // find box of the laws page
+    PictureButton *SpeedButton8 = nullptr; // laws search (opens FindDialog2)
 
 public slots:
-    void FindDialog1Find();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void Button1Click();
-    void Button2Click();
-    void FindDialog2Find();
-    void SpeedButton8Click();
-    void FormCreate();
+    // Event handlers, in the design's order.
+    void FindDialog1Find();   // Find Next in the aphorism page showing
+    void SpeedButton1Click(); // closes the window, which ends the program
+    void SpeedButton2Click(); // shows the about window
+    void SpeedButton3Click(); // opens the aphorism search
+    void SpeedButton4Click(); // font chooser for page 1
+    void SpeedButton5Click(); // colour chooser for the background
+    void SpeedButton6Click(); // to the laws tab
+    void SpeedButton7Click(); // to the aphorism tab
+    void Button1Click();      // next page
+    void Button2Click();      // previous page
+    void FindDialog2Find();   // Find Next in the laws
+    void SpeedButton8Click(); // opens the laws search
+    void FormCreate();        // after the controls: drops the taskbar button
 
 private:
+    // Builds the controls at their design places, wires them and shows page 1.
     void createControls();
+    // Puts the controls in the page's state (pagestate.h) and the keyboard in
+    // its text unless a button that stays usable has it.
     void showPage(TReaderPage page);
     // The view the aphorism search works on: the aphorism page the reader sees.
     TextView *aphorismView() const;
     // The text view of the page showing.
     TextView *pageView() const;
+    // A search button: search from the caret, seed the box with the selection
+    // and open it below the view.
     void openSearch(TextView *view, FindDialog *dialog);
+    // A box's Find Next: one step from SearchStart; on a miss, ask whether to
+    // keep the box open.
     void findNext(TextView *view, FindDialog *dialog);
 
-    TReaderPage m_page = rpPage1;
-    int SearchStart = 0;
-    QColor m_background; // last accepted background colour
+    TReaderPage m_page = rpPage1; // the page showing
+    int SearchStart = 0;          // see searchStart()
+    QColor m_background;          // last accepted background colour
 };
 
 // One find-next step on a view: searches its full text from start and selects
