@@ -29,6 +29,11 @@ public:
     QRect closeButtonRect() const;
     QRect titleBoxRect() const;
 
+    // The strip's own controls, for the window to name to assistive technology.
+    QWidget *iconButton() const { return m_iconButton; }
+    QAbstractButton *minimizeButton() const { return m_minimizeButton; }
+    QAbstractButton *closeButton() const { return m_closeButton; }
+
     QSize sizeHint() const override;
 
 signals:

@@ -55,47 +55,44 @@ void setViewColors(TextView *view, const QColor &text, const QColor &background)
     view->setPalette(palette);
 }
 
-// What a screen reader says for each control, found by object name so that the
-// caption strip's own buttons are covered too. Without a name, a picture button
-// is named by its hint.
+// What a screen reader says for each control, the caption strip's own buttons
+// included. Without a name, a picture button is named by its hint.
 struct AccessibleText
 {
-    const char *object;
+    QWidget *widget;
     const char *name;
     const char *description;
 };
-const AccessibleText accessibleTexts[] = {
-    {"Memo1", "Афоризмы, страница 1", nullptr},
-    {"Memo3", "Афоризмы, страница 2", nullptr},
-    {"Memo2", "Дурацкие законы", nullptr},
-    {"Button2", nullptr, "Первая страница афоризмов"},
-    {"Button1", nullptr, "Вторая страница афоризмов"},
-    {"SpeedButton3", nullptr, "Найти текст на странице афоризмов (Ctrl+F, далее F3)"},
-    {"SpeedButton8", "Поиск в законах", "Найти текст на странице законов (Ctrl+F, далее F3)"},
-    {"SpeedButton4", nullptr, "Шрифт первой страницы афоризмов"},
-    {"SpeedButton5", nullptr, "Цвет фона всех страниц"},
-    {"SpeedButton7", nullptr, "Показать афоризмы"},
-    {"SpeedButton6", nullptr, "Показать дурацкие законы"},
-    {"SpeedButton2", nullptr, "Окно с описанием программы и адресами автора"},
-    {"SpeedButton1", "Выход", "Закрыть программу"},
-    {"IconButton", "Системное меню", nullptr},
-    {"MinimizeButton", "Свернуть", "Спрятать окно в область уведомлений"},
-    {"CloseButton", "Закрыть", "Закрыть программу"},
-};
 
-void setAccessibleTexts(TMysletka *window)
+void setAccessibleTexts(TMysletka *w)
 {
-    window->setAccessibleName(QStringLiteral("Мыслетка v1.5"));
-    for (PictureButton *button : window->findChildren<PictureButton *>())
+    w->setAccessibleName(QStringLiteral("Мыслетка v1.5"));
+    for (PictureButton *button : w->findChildren<PictureButton *>())
         button->setAccessibleName(button->hint());
-    for (const AccessibleText &t : accessibleTexts) {
-        auto *widget = window->findChild<QWidget *>(QLatin1String(t.object));
-        if (!widget)
-            continue;
+    const CaptionBar *caption = w->glCaption1;
+    const AccessibleText texts[] = {
+        {w->Memo1, "Афоризмы, страница 1", nullptr},
+        {w->Memo3, "Афоризмы, страница 2", nullptr},
+        {w->Memo2, "Дурацкие законы", nullptr},
+        {w->Button2, nullptr, "Первая страница афоризмов"},
+        {w->Button1, nullptr, "Вторая страница афоризмов"},
+        {w->SpeedButton3, nullptr, "Найти текст на странице афоризмов (Ctrl+F, далее F3)"},
+        {w->SpeedButton8, "Поиск в законах", "Найти текст на странице законов (Ctrl+F, далее F3)"},
+        {w->SpeedButton4, nullptr, "Шрифт первой страницы афоризмов"},
+        {w->SpeedButton5, nullptr, "Цвет фона всех страниц"},
+        {w->SpeedButton7, nullptr, "Показать афоризмы"},
+        {w->SpeedButton6, nullptr, "Показать дурацкие законы"},
+        {w->SpeedButton2, nullptr, "Окно с описанием программы и адресами автора"},
+        {w->SpeedButton1, "Выход", "Закрыть программу"},
+        {caption->iconButton(), "Системное меню", nullptr},
+        {caption->minimizeButton(), "Свернуть", "Спрятать окно в область уведомлений"},
+        {caption->closeButton(), "Закрыть", "Закрыть программу"},
+    };
+    for (const AccessibleText &t : texts) {
         if (t.name)
-            widget->setAccessibleName(QString::fromUtf8(t.name));
+            t.widget->setAccessibleName(QString::fromUtf8(t.name));
         if (t.description)
-            widget->setAccessibleDescription(QString::fromUtf8(t.description));
+            t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
     }
 }
 
