@@ -47,7 +47,7 @@ void TextView::setLines(const QStringList &lines)
     // document itself, so while it is on every view is filled at once, and a
     // document that holds earlier lines never goes on showing them.
     m_documentPending = true;
-    if (isVisible() || QAccessible::isActive() || !QPlainTextEdit::document()->isEmpty())
+    if (isVisible() || QAccessible::isActive() || !document()->isEmpty())
         fillDocument();
 }
 
@@ -69,22 +69,22 @@ void TextView::fillDocument() const
     const_cast<TextView *>(this)->setPlainText(plain);
 }
 
-QString TextView::toPlainText() const
+QString TextView::filledPlainText() const
 {
     fillDocument();
-    return QPlainTextEdit::toPlainText();
+    return toPlainText();
 }
 
-QTextCursor TextView::textCursor() const
+QTextCursor TextView::filledTextCursor() const
 {
     fillDocument();
-    return QPlainTextEdit::textCursor();
+    return textCursor();
 }
 
-QTextDocument *TextView::document() const
+QTextDocument *TextView::filledDocument() const
 {
     fillDocument();
-    return QPlainTextEdit::document();
+    return document();
 }
 
 void TextView::showEvent(QShowEvent *event)
@@ -142,18 +142,18 @@ int TextView::toOffset(int qtPosition) const
 
 int TextView::selStart() const
 {
-    return toOffset(textCursor().selectionStart());
+    return toOffset(filledTextCursor().selectionStart());
 }
 
 int TextView::selLength() const
 {
-    const QTextCursor cursor = textCursor();
+    const QTextCursor cursor = filledTextCursor();
     return toOffset(cursor.selectionEnd()) - toOffset(cursor.selectionStart());
 }
 
 QString TextView::selText() const
 {
-    const QTextCursor cursor = textCursor();
+    const QTextCursor cursor = filledTextCursor();
     const int start = toOffset(cursor.selectionStart());
     return m_text.mid(start, toOffset(cursor.selectionEnd()) - start);
 }
@@ -163,7 +163,7 @@ void TextView::setSelection(int start, int length)
     const int textLength = int(m_text.size());
     const int from = std::clamp(start, 0, textLength);
     const int to = std::clamp(qint64(from) + std::max(length, 0), qint64(from), qint64(textLength));
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = filledTextCursor();
     cursor.setPosition(toQtPosition(from));
     cursor.setPosition(toQtPosition(int(to)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
@@ -172,7 +172,7 @@ void TextView::setSelection(int start, int length)
 
 void TextView::setCaret(int offset)
 {
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = filledTextCursor();
     cursor.setPosition(toQtPosition(offset));
     // setTextCursor scrolls to the caret; put the view back where it was.
     const int scrolled = verticalScrollBar()->value();

@@ -43,10 +43,12 @@ public:
     int toQtPosition(int offset) const;
     int toOffset(int qtPosition) const;
 
-    // Qt's own views of the text, with the document filled first.
-    QString toPlainText() const;
-    QTextCursor textCursor() const;
-    QTextDocument *document() const;
+    // Qt's own views of the text, with the document filled first. Named apart
+    // from QPlainTextEdit's, which are not virtual: called through a base
+    // pointer, those give the document as it stands, maybe not yet filled.
+    QString filledPlainText() const;
+    QTextCursor filledTextCursor() const;
+    QTextDocument *filledDocument() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

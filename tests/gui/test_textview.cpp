@@ -39,7 +39,7 @@ void TestTextView::fullTextEndsEveryLineWithCrLf()
     TextView view;
     view.setLines(sample());
     QCOMPARE(view.text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
-    QCOMPARE(view.toPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QCOMPARE(view.filledPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
     QVERIFY(view.isReadOnly());
 }
 
@@ -86,8 +86,8 @@ void TestTextView::offsets()
     view.setLines(lines);
     QCOMPARE(view.toQtPosition(offset), qtPosition);
     view.setCaret(offset);
-    QCOMPARE(view.textCursor().position(), qtPosition);
-    QCOMPARE(view.textCursor().hasSelection(), false);
+    QCOMPARE(view.filledTextCursor().position(), qtPosition);
+    QCOMPARE(view.filledTextCursor().hasSelection(), false);
     QCOMPARE(view.selStart(), readBack);
     QCOMPARE(view.selLength(), 0);
     QCOMPARE(view.toOffset(qtPosition), readBack);
@@ -148,7 +148,7 @@ void TestTextView::readOnlyButCaretMoves()
     QTest::keyClick(&view, Qt::Key_Delete);
     QTest::keyClick(&view, Qt::Key_Backspace);
     QCOMPARE(view.text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
-    QCOMPARE(view.toPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QCOMPARE(view.filledPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
     QCOMPARE(view.selStart(), 7);
 
     QTest::keyClick(&view, Qt::Key_Right);
@@ -212,10 +212,10 @@ void TestTextView::setCaretDoesNotScroll()
 }
 
 // Qt's own document, as painting, the keyboard and assistive technology read it
-// (not through TextView's overloads).
+// (not through TextView's filled* calls).
 static QString qtDocumentText(const TextView &view)
 {
-    return static_cast<const QPlainTextEdit &>(view).document()->toPlainText();
+    return view.document()->toPlainText();
 }
 
 void TestTextView::qtDocumentHoldsTheLinesWhenNeeded_data()
@@ -250,10 +250,10 @@ void TestTextView::qtDocumentHoldsTheLinesWhenNeeded()
         view->setCaret(15);
         QCOMPARE(view->selStart(), 15);
     } else if (need == "cursor") {
-        QCOMPARE(view->textCursor().document()->toPlainText(),
+        QCOMPARE(view->filledTextCursor().document()->toPlainText(),
                  QStringLiteral("NEW\n\nЁжик в\nтуман"));
     } else {
-        QCOMPARE(view->toPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+        QCOMPARE(view->filledPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
     }
     QCOMPARE(qtDocumentText(*view), QStringLiteral("NEW\n\nЁжик в\nтуман"));
     QCOMPARE(view->text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
