@@ -1,9 +1,9 @@
 #include "platform/application.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -33,15 +33,9 @@ protected:
 };
 
 // Watches for the failure box, notes what it shows and dismisses it with OK.
-class BoxCloser : public QObject
+class BoxCloser
 {
 public:
-    BoxCloser()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] { poll(); });
-        timer.start(10);
-    }
-
     int seen = 0;
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -50,25 +44,23 @@ public:
     bool modal = false;
 
 private:
-    void poll()
+    void answer(QWidget *widget)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->objectName() != QLatin1String("FailureBox"))
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box || box->objectName() != QLatin1String("FailureBox"))
             return;
         ++seen;
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();
         buttons = box->standardButtons();
-        buttonCount = box->buttons().size();
+        buttonCount = int(box->buttons().size());
         modal = box->isModal();
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            box->reject();
     }
 
-    QTimer timer;
+    ModalAnswerer m_answerer{[this](QWidget *box) { answer(box); }, ModalAnswerer::EveryBox};
 };
 
 void deliver(Target &target, const QString &way)

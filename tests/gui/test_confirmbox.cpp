@@ -1,11 +1,11 @@
 #include "platform/confirmbox.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -26,19 +26,10 @@ private:
 ConfirmAnswer TestConfirmBox::runBox(const QString &text,
                                      std::function<void(QMessageBox *)> inspect)
 {
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        inspect(box);
-        // A failed check inside must not leave the test hanging in exec().
-        if (box->isVisible())
-            box->done(QDialog::Rejected);
+    const ModalAnswerer answerer([&](QWidget *box) {
+        if (auto *message = qobject_cast<QMessageBox *>(box))
+            inspect(message);
     });
-    poll.start();
     return confirmBox(text);
 }
 

@@ -3,11 +3,11 @@
 #include "platform/picturebutton.h"
 #include "platform/textview.h"
 #include "reader/Unit1.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -150,14 +150,7 @@ private slots:
         QVERIFY(box->findText().isEmpty());
 
         bool asked = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                asked = true;
-                modal->close();
-            }
-        });
-        watch.start(10);
+        const ModalAnswerer noBox([&](QWidget *) { asked = true; }, ModalAnswerer::EveryBox);
         if (inBox) {
             box->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(box));

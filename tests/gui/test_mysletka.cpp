@@ -6,6 +6,7 @@
 #include "platform/picturebutton.h"
 #include "platform/textview.h"
 #include "reader/Unit1.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -24,22 +24,6 @@
 namespace {
 
 const QColor Lime(0x00, 0xFF, 0x00);
-
-// Runs `act` on the next modal dialog as soon as it shows, from the event loop
-// the dialog itself runs.
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 void clickMessageButton(QWidget *box, const QString &text)
 {
@@ -370,7 +354,7 @@ private slots:
         auto *d = w->FindDialog1;
         d->setFindText(QStringLiteral("щщщ нет такого"));
         QString shown, caption;
-        onNextModal([&](QWidget *box) {
+        const ModalAnswerer confirmAnswer([&](QWidget *box) {
             shown = qobject_cast<QMessageBox *>(box)->text();
             caption = box->windowTitle();
             clickMessageButton(box, answer);
@@ -469,7 +453,7 @@ private slots:
 
     void fontAcceptedUnchanged()
     {
-        onNextModal([](QWidget *dialog) {
+        const ModalAnswerer fontAtFirst([](QWidget *dialog) {
             auto *ok = dialog->findChild<QAbstractButton *>("OkButton");
             QVERIFY(ok);
             ok->click();
@@ -484,7 +468,7 @@ private slots:
 
     void fontChangedThenCancelled()
     {
-        onNextModal([](QWidget *dialog) {
+        const ModalAnswerer fontUnderlined([](QWidget *dialog) {
             dialog->findChild<QCheckBox *>("Underline")->setChecked(true);
             dialog->findChild<QAbstractButton *>("OkButton")->click();
         });
@@ -493,7 +477,7 @@ private slots:
         QVERIFY(!w->Memo2->font().underline());
 
         bool startedUnderlined = false;
-        onNextModal([&](QWidget *dialog) {
+        const ModalAnswerer fontCancelled([&](QWidget *dialog) {
             auto *underline = dialog->findChild<QCheckBox *>("Underline");
             startedUnderlined = underline->isChecked();
             underline->setChecked(false);
@@ -508,7 +492,7 @@ private slots:
     {
         const QColor before[] = {background(w->Memo1), background(w->Memo2), background(w->Memo3)};
         QColor opened;
-        onNextModal([&](QWidget *dialog) {
+        const ModalAnswerer colourRejected([&](QWidget *dialog) {
             auto *colors = qobject_cast<QColorDialog *>(dialog);
             opened = colors->currentColor();
             colors->setCurrentColor(Qt::darkBlue);
@@ -520,7 +504,7 @@ private slots:
         QCOMPARE(background(w->Memo2), before[1]);
         QCOMPARE(background(w->Memo3), before[2]);
 
-        onNextModal([](QWidget *dialog) {
+        const ModalAnswerer colourAccepted([](QWidget *dialog) {
             auto *colors = qobject_cast<QColorDialog *>(dialog);
             colors->setCurrentColor(QColor(0x20, 0x30, 0x40));
             colors->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -530,7 +514,7 @@ private slots:
             QCOMPARE(background(v), QColor(0x20, 0x30, 0x40));
             QCOMPARE(textColor(v), Lime);
         }
-        onNextModal([&](QWidget *dialog) {
+        const ModalAnswerer colourReopened([&](QWidget *dialog) {
             opened = qobject_cast<QColorDialog *>(dialog)->currentColor();
             qobject_cast<QColorDialog *>(dialog)->reject();
         });
