@@ -3,6 +3,34 @@
 # look at them from outside. Source it from a test script; call start_desktop.
 set -euo pipefail
 
+# The exit status CTest reads as "skipped" (SKIP_RETURN_CODE, tests/CMakeLists.txt).
+E2E_SKIP=77
+
+# require_tools COMMAND...: a test that lacks a tool it needs is skipped, not
+# failed (./dev test installs them all).
+require_tools() {
+    local tool missing=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "SKIP: not installed: ${missing[*]}" >&2
+    exit "$E2E_SKIP"
+}
+
+# require_python_modules MODULE...: the same for python3 and its modules.
+require_python_modules() {
+    require_tools python3
+    local module
+    for module in "$@"; do
+        python3 -c "import $module" 2>/dev/null ||
+            { echo "SKIP: python3 module not installed: $module" >&2; exit "$E2E_SKIP"; }
+    done
+}
+
+# What every test uses: the X server and the tools that find and inspect windows.
+require_tools Xvfb xdpyinfo xdotool xprop xwininfo
+
 E2E_TMP=$(mktemp -d /tmp/mysletka-e2e.XXXXXX)
 E2E_PIDS=()
 PROGRAM_PID=
@@ -76,6 +104,7 @@ start_desktop() {
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     [ "$with_wm" = 1 ] || return 0
+    require_tools icewm
     # On a loaded machine the window manager (or the server under it) may not
     # come up the first time; try again before giving up.
     local attempt wm_pid
@@ -155,6 +184,7 @@ wait_program_exit() {
 # client that reads the keymap late then gets a wrong or no character: bind
 # every such character to a free keycode once, before typing.
 type_text() {
+    require_tools xmodmap
     local text=$1 ch i=0 free
     free=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
     local -A bound=()

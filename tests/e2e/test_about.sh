@@ -8,6 +8,7 @@ if [ $# -lt 2 ]; then
     exit 0
 fi
 source "$(dirname "$0")/lib.sh"
+require_tools convert import
 BINARY=$1
 S=$2 # device pixels per design pixel
 

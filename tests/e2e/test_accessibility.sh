@@ -3,9 +3,12 @@
 # AT-SPI with their Russian names, roles and states, and the text of page 1
 # with its caret. Runs on a private D-Bus session bus of its own.
 if [ -z "${MYSLETKA_A11Y_SESSION:-}" ]; then
+    # Skipped (see lib.sh) without a session bus to run on.
+    command -v dbus-run-session >/dev/null || { echo "SKIP: not installed: dbus-run-session" >&2; exit 77; }
     exec env MYSLETKA_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
+require_python_modules pyatspi
 BINARY=$1
 CHECK="/usr/bin/python3 $(dirname "$0")/a11y_check.py"
 # The page-1 text the build generated, to compare the view's first line with.

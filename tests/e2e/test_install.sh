@@ -3,6 +3,7 @@
 # unpacked into a scratch root, its desktop files valid and in place, its
 # dependencies computed, and its binary starting on a desktop.
 source "$(dirname "$0")/lib.sh"
+require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli identify
 BINARY=$1
 BUILD_DIR=$(cd "$(dirname "$BINARY")/.." && pwd)
 SOURCE_DIR=${MYSLETKA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}

@@ -2,6 +2,7 @@
 # The real program on a real X desktop: place, size, no taskbar button, no
 # maximise, and the exit button ends it with status 0.
 source "$(dirname "$0")/lib.sh"
+require_tools convert import
 BINARY=$1
 
 start_desktop

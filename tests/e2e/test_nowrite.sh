@@ -6,6 +6,7 @@
 # build tree or from the home, and may start no process but the link handler,
 # and that only when a link is clicked.
 source "$(dirname "$0")/lib.sh"
+require_tools strace python3 import
 BINARY=$(readlink -f "$1")
 SOURCE_DIR=$(readlink -f "${MYSLETKA_SOURCE_DIR:-$(dirname "$0")/../..}")
 # The build tree: the nearest folder above the binary with a CMake cache.

@@ -4,6 +4,7 @@
 # and a miss asks "Confirm" whether to go on: Yes keeps the box, No closes it,
 # and the view has the keyboard focus either way.
 source "$(dirname "$0")/lib.sh"
+require_tools xclip xmodmap convert import
 BINARY=$1
 
 # On page 1 "книг" occurs in "Красная книга" and then in "Есть книги", both in

@@ -6,6 +6,7 @@
 # memory must have grown by less than 2 MiB since step 100.
 #   STEPS=n (default 150)  SEED=n to replay a walk (the seed is printed)
 source "$(dirname "$0")/lib.sh"
+require_tools python3 import
 BINARY=$1
 
 start_desktop

@@ -5,6 +5,7 @@
 # brings the window back where it was, now with a taskbar entry; SIGTERM with
 # the icon showing ends the program cleanly and takes the icon away.
 source "$(dirname "$0")/lib.sh"
+require_tools import
 BINARY=$1
 
 start_desktop

@@ -3,6 +3,7 @@
 # minimise, from the caption's button or from the window manager, must not lose
 # the window: it is minimised as usual, with a taskbar entry, and comes back.
 source "$(dirname "$0")/lib.sh"
+require_tools import
 BINARY=$1
 
 # icewm reads its preferences from $HOME/.icewm, and start_desktop makes
