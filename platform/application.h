@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// The application object: knows its main window (the first window created
-// through createForm) and turns an exception escaping an event handler into a
+// The application object: knows its main window (the first window given to
+// registerForm) and turns an exception escaping an event handler into a
 // failure box instead of ending the program.
 class TApplication : public QApplication
 {

@@ -29,7 +29,8 @@ public:
 
 // Qt centres a parentless box before QMessageBox settles its size in its show
 // event, which leaves it off centre on X11; centre it again then, before it is
-// mapped, on the screen the reader is working on.
+// mapped, on the screen the reader is working on. Seen with Qt 6.4 on xcb; we
+// know of no Qt report to cite.
 class ConfirmMessageBox : public QMessageBox
 {
 public:

@@ -88,7 +88,7 @@ private:
     // Shared by the copies QIcon makes; they all draw the same picture.
     struct Shared
     {
-        explicit Shared(const QString &file) : file(file) {}
+        explicit Shared(const QString &svgFile) : file(svgFile) {}
         QString file;
         std::unique_ptr<QSvgRenderer> renderer;
         QHash<QString, QPixmap> pixmaps;
@@ -119,7 +119,8 @@ PictureButton::PictureButton(QWidget *parent, const QString &svgResource, const 
         qWarning("PictureButton: no picture at %s", qPrintable(svgResource));
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // Like a speed button it never takes the focus from the text it acts on.
+    // Like a speed button, a click leaves the focus in the text it acts on; a
+    // window that wants the button in its Tab chain gives it Qt::TabFocus.
     setFocusPolicy(Qt::NoFocus);
     setIconSize(pictureSize);
     setIcon(svgPicture(svgResource));

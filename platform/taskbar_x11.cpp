@@ -1,10 +1,11 @@
 // X11: the taskbar button follows the EWMH state _NET_WM_STATE_SKIP_TASKBAR.
 //
-// Window managers drop _NET_WM_STATE when a window is withdrawn (hidden), and a
-// widget may get a new native window, so the wish lives with the widget and a
-// small keeper puts it back whenever the window is about to be mapped: as a
-// property while the window is unmapped (the window manager reads it when it
-// manages the window) and, once mapped, by client message to the root window.
+// Window managers drop _NET_WM_STATE when a window is withdrawn (hidden), as
+// EWMH tells them to (no bug to cite), and a widget may get a new native window,
+// so a small keeper puts the stored wish back whenever the window is about to
+// be mapped: as a property while the window is unmapped (the window manager
+// reads it when it manages the window) and, once mapped, by client message to
+// the root window.
 #include "platform/taskbar.h"
 
 #include <QGuiApplication>

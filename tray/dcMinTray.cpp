@@ -15,7 +15,8 @@
 namespace {
 
 // Qt shows its icon through the D-Bus StatusNotifierItem protocol when this
-// service is on the session bus; that tray never reports a double click.
+// service is on the session bus; that tray never reports a double click. No Qt
+// bug to cite: the protocol's Activate carries no click count.
 bool statusNotifierTrayInUse()
 {
 #ifdef MYSLETKA_HAVE_DBUS
@@ -92,8 +93,8 @@ bool shouldAttach(bool designing, const QObject *owner, const QWidget *mainForm)
 
 bool restoresOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick)
 {
-    // The XEmbed tray reports a double click as Trigger then DoubleClick:
-    // acting on Trigger there would restore on a single click.
+    // The XEmbed tray reports a double click as Trigger then DoubleClick
+    // (QTBUG-69698): acting on Trigger there would restore on a single click.
     if (reason == QSystemTrayIcon::DoubleClick)
         return true;
     return reason == QSystemTrayIcon::Trigger && !trayReportsDoubleClick;
@@ -221,7 +222,8 @@ void TDCMinTray::hideWindowFromWindowManager()
     m_restorePos = m_form->pos();
     // Hidden while iconic, so that the window manager withdraws it. Leaving the
     // iconic state first raced with the hide: the de-iconify map request could
-    // reach the window manager last and leave the window iconic on its list.
+    // reach the window manager last and leave the window iconic on its list
+    // (not a Qt bug: X11 orders the two requests only at the window manager).
     // restoreFromTray() shows it normal again.
     m_form->hide();
     showTrayIcon();
@@ -236,7 +238,8 @@ void TDCMinTray::restoreFromTray()
     Platform::setSkipTaskbar(m_form, false);
     // Without a position of its own the window manager may place it anew.
     m_form->move(m_restorePos);
-    // show() alone may map it iconic.
+    // show() alone may map it iconic: it keeps the minimised state the window
+    // was hidden with, as documented, so no bug to cite.
     m_form->showNormal();
     m_form->raise();
     m_form->activateWindow();
