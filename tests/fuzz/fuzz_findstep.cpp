@@ -136,7 +136,7 @@ bool decode(const uint8_t *data, size_t size, Case &c)
                           uint32_t(data[4]) << 24);
         break;
     default:
-        c.start = int((data[1] | data[2] << 8) % (length + 1));
+        c.start = (data[1] | data[2] << 8) % (length + 1);
         break;
     }
     return true;
@@ -159,11 +159,11 @@ long long referenceFind(const Case &c, int start)
     if (!c.matchCase && s > 0 && isHigh(c.text[s - 1]) && isLow(c.text[s])) {
         if (s + find.size() <= text.size() && c.text[s] == find[0] &&
             text.substr(s + 1, find.size() - 1) == find.substr(1))
-            return (long long)s;
+            return static_cast<long long>(s);
         from = s + 1;
     }
     const size_t k = text.find(find, from);
-    return k == std::u16string_view::npos ? -1 : (long long)k;
+    return k == std::u16string_view::npos ? -1 : static_cast<long long>(k);
 }
 
 void dump(const char *what, const std::u16string &s)
@@ -196,7 +196,7 @@ void dump(const char *what, const std::u16string &s)
 bool checkStep(const Case &c, const QString &text, const QString &find, int &start)
 {
     const FindResult r = findNext(text, start, find, c.matchCase);
-    const long long length = (long long)c.text.size();
+    const long long length = static_cast<long long>(c.text.size());
     const long long expected = referenceFind(c, start);
     if (expected < 0) {
         EXPECT(!r.found, "found where the reference finds nothing");
@@ -208,8 +208,8 @@ bool checkStep(const Case &c, const QString &text, const QString &find, int &sta
     }
     EXPECT(r.found, "missed an occurrence the reference finds");
     EXPECT(r.selStart == expected, "not the first occurrence at or after the start");
-    EXPECT(r.selLength == (long long)c.find.size(), "selection length is not the find text's");
-    EXPECT(r.selStart >= 0 && (long long)r.selStart + r.selLength <= length,
+    EXPECT(r.selLength == static_cast<long long>(c.find.size()), "selection length is not the find text's");
+    EXPECT(r.selStart >= 0 && static_cast<long long>(r.selStart) + r.selLength <= length,
            "selection outside the text");
     EXPECT(r.selStart >= start, "selection before the start");
     EXPECT(r.nextStart == r.selStart + r.selLength, "next start is not the end of the match");
@@ -218,6 +218,9 @@ bool checkStep(const Case &c, const QString &text, const QString &find, int &sta
 }
 
 } // namespace
+
+// libFuzzer's entry point; the replay harness calls it too.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
