@@ -18,13 +18,14 @@ require_tools() {
     exit "$E2E_SKIP"
 }
 
-# require_python_modules MODULE...: the same for python3 and its modules.
+# require_python_modules PYTHON MODULE...: the same for a python and its modules.
 require_python_modules() {
-    require_tools python3
-    local module
+    local python=$1 module
+    shift
+    require_tools "$python"
     for module in "$@"; do
-        python3 -c "import $module" 2>/dev/null ||
-            { echo "SKIP: python3 module not installed: $module" >&2; exit "$E2E_SKIP"; }
+        "$python" -c "import $module" 2>/dev/null ||
+            { echo "SKIP: not installed for $python: python module $module" >&2; exit "$E2E_SKIP"; }
     done
 }
 

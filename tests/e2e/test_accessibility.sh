@@ -8,7 +8,8 @@ if [ -z "${MYSLETKA_A11Y_SESSION:-}" ]; then
     exec env MYSLETKA_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
-require_python_modules pyatspi
+# Debian's python3-pyatspi is for the system python.
+require_python_modules /usr/bin/python3 pyatspi
 BINARY=$1
 CHECK="/usr/bin/python3 $(dirname "$0")/a11y_check.py"
 # The page-1 text the build generated, to compare the view's first line with.
