@@ -112,7 +112,8 @@ int main(int argc, char *argv[])
     if (findNext(text, 0, cases[2].needle, false).selStart != 0)
         fail("the start needle does not match at offset 0");
 
-    std::printf("page 1: %lld characters; %d rounds\n", (long long)text.size(), rounds);
+    std::printf("page 1: %lld characters; %d rounds\n", static_cast<long long>(text.size()),
+                rounds);
     std::printf("%-32s %8s %12s %12s %12s %10s\n", "case", "offset", "step ns", "search ns",
                 "floor ns", "step/floor");
     for (const Case &c : cases) {
@@ -136,8 +137,9 @@ int main(int argc, char *argv[])
             floor.push_back(
                 nsPerCall(calls, [&] { sink = floorSearch(lowText, c.start, lowNeedle); }));
         }
-        std::printf("%-32s %8lld %12.0f %12.0f %12.0f %10.2f\n", c.name, (long long)expected,
-                    median(step), median(search), median(floor), median(ratios(step, floor)));
+        std::printf("%-32s %8lld %12.0f %12.0f %12.0f %10.2f\n", c.name,
+                    static_cast<long long>(expected), median(step), median(search), median(floor),
+                    median(ratios(step, floor)));
     }
     std::printf("step: text(), findNext, setSelection (setCaret on a miss), as the window does;\n"
                 "search: text() and findNext alone; floor: std::search over lower-cased text.\n");

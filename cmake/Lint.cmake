@@ -11,8 +11,9 @@ set(mysletka_lint_warnings
     -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual -Wformat=2 -Wundef
     -Wimplicit-fallthrough -Wmissing-declarations)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    list(APPEND mysletka_lint_warnings -Wduplicated-cond -Wduplicated-branches -Wlogical-op
-         -Wuseless-cast)
+    # Not -Wuseless-cast: a cast needed where qsizetype and long long differ is
+    # useless where they are the same type.
+    list(APPEND mysletka_lint_warnings -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     list(APPEND mysletka_lint_warnings -Winconsistent-missing-override -Wunreachable-code
          -Wshadow-field-in-constructor)

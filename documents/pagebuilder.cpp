@@ -145,7 +145,8 @@ constexpr qsizetype MinSayingLength = 15;
 bool suitsPage(const QString &text)
 {
     static const QString pseudoGraphics = QStringLiteral("|_\\/<>#*=~^{}[]@`$&+%");
-    if (text.size() < MinSayingLength || !allPlain(text) || !startsAsSentence(text) || !endsAsSentence(text))
+    if (text.size() < MinSayingLength || !allPlain(text) || !startsAsSentence(text) ||
+        !endsAsSentence(text))
         return false;
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return pseudoGraphics.contains(c); }))
         return false;

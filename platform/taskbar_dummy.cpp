@@ -4,8 +4,6 @@
 
 namespace Platform::TaskbarBackend {
 
-void follow(QWidget *)
-{
-}
+void follow(QWidget *) {}
 
 } // namespace Platform::TaskbarBackend

@@ -208,7 +208,8 @@ bool checkStep(const Case &c, const QString &text, const QString &find, int &sta
     }
     EXPECT(r.found, "missed an occurrence the reference finds");
     EXPECT(r.selStart == expected, "not the first occurrence at or after the start");
-    EXPECT(r.selLength == static_cast<long long>(c.find.size()), "selection length is not the find text's");
+    EXPECT(r.selLength == static_cast<long long>(c.find.size()),
+           "selection length is not the find text's");
     EXPECT(r.selStart >= 0 && static_cast<long long>(r.selStart) + r.selLength <= length,
            "selection outside the text");
     EXPECT(r.selStart >= start, "selection before the start");

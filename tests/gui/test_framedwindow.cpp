@@ -65,10 +65,7 @@ struct Fixture
     {
         return window.captionBar()->findChild<QWidget *>(QStringLiteral("IconButton"));
     }
-    QMenu *systemMenu() const
-    {
-        return window.findChild<QMenu *>(QStringLiteral("SystemMenu"));
-    }
+    QMenu *systemMenu() const { return window.findChild<QMenu *>(QStringLiteral("SystemMenu")); }
     QAction *menuAction(const QString &text) const
     {
         for (QAction *action : systemMenu()->actions())

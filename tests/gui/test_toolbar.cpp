@@ -32,11 +32,10 @@ private slots:
     void stackedAsDesigned()
     {
         // Bottom to top; QObject's child list is the stacking order.
-        const QStringList designed = {"Memo2",        "Memo1",        "Memo3",
-                                      "Button2",      "Button1",      "Bevel1",
-                                      "SpeedButton3", "SpeedButton8", "SpeedButton4",
-                                      "SpeedButton5", "SpeedButton7", "SpeedButton6",
-                                      "SpeedButton2", "SpeedButton1"};
+        const QStringList designed = {
+            "Memo2",        "Memo1",        "Memo3",        "Button2",      "Button1",
+            "Bevel1",       "SpeedButton3", "SpeedButton8", "SpeedButton4", "SpeedButton5",
+            "SpeedButton7", "SpeedButton6", "SpeedButton2", "SpeedButton1"};
         QStringList stacked;
         for (QObject *child : w->clientArea()->children())
             if (designed.contains(child->objectName()))
