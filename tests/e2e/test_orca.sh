@@ -61,7 +61,7 @@ act() {
 }
 
 hears() {
-    wait_for 20 said_in_order "$@" ||
+    wait_for "${HEAR_TIMEOUT:-20}" said_in_order "$@" ||
         fail "Orca did not say: $(printf "'%s' " "$@")
 it said: $(since_mark | sed "s/.*/'&'/" | tr '\n' ' ')"
 }
@@ -82,7 +82,8 @@ wait_for 60 said_in_order "Screen reader on" || fail "Orca did not start: $(tail
 # At start: the window's title and page 1's text view by name, with its first line.
 MARK=$(utterances | wc -l)
 start_program "$BINARY"
-hears "Мыслетка v1.5" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
+# Once, on a loaded machine, Orca heard nothing of the program for 20 s.
+HEAR_TIMEOUT=40 hears "Мыслетка v1.5" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
 
 # Down reads the next lines.
 act Down
@@ -145,8 +146,10 @@ hears "~О программе dialog В программе около 2000 от�
     "~Написать письмо: .+ link\.?" "Открывает почтовую программу"
 act Tab
 hears "~Открыть сайт: .+ link\.?" "Открывает браузер"
+# Esc: back on the about button (whether Orca says the main window's title
+# again depends on the order in which the two windows' events reach it).
 act Escape
-hears "Мыслетка v1.5" "О программе push button"
+hears "О программе push button"
 
 # And out with the exit button.
 act Tab
