@@ -20,5 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # font is mapped to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
+# Qt's Wayland plugin: without it the program runs through XWayland there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -6,8 +6,13 @@
 #include "platform/quitsignals.h"
 #include "reader/Unit1.h"
 
+#include <QGuiApplication>
+
 void prepareApplication(TApplication &app)
 {
+    // Wayland's app id, and the entry docks match the windows to (on X11 the
+    // entry's StartupWMClass names the class of our windows instead).
+    QGuiApplication::setDesktopFileName(QStringLiteral(MYSLETKA_APP_ID));
     Platform::installFontSubstitutions();
     // Windows, views and choosers all start from the design font.
     app.setFont(Platform::designFont());
