@@ -22,10 +22,21 @@ fail() {
     exit 1
 }
 
+# The accessibility bus that a test's own session bus started outlives that
+# bus: end it with the test (E2E_OWN_SESSION=1).
+stop_session_services() {
+    local pid
+    pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus 2>/dev/null |
+        awk '/uint32/ { print $2 }')
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+}
+
 cleanup() {
     local pid
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if [ "${E2E_OWN_SESSION:-0}" = 1 ]; then stop_session_services; fi
     wait 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" != 1 ] && [ ! -f "$E2E_TMP/failure.png" ]; then rm -rf "$E2E_TMP"; fi
 }

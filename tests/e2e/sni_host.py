@@ -161,11 +161,8 @@ def call(method):
         sys.exit("sni_host: no item registered to call %s on" % method)
     for item in items:
         name, _, path = item.partition("/")
-        proxy = bus.get_object(name, "/" + path)
-        # No reply is awaited: an item may open a modal loop in its handler.
-        getattr(proxy, method)(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM,
-                               ignore_reply=True)
-    bus.flush()
+        proxy = bus.get_object(name, "/" + path, introspect=False)
+        getattr(proxy, method)(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM, timeout=10)
 
 
 def main():

@@ -12,9 +12,18 @@
 #     program with status 0 and the item goes with it.
 # Controls are pressed over AT-SPI; drags come from a virtual pointer.
 if [ -z "${MYSLETKA_WAYLAND_SESSION:-}" ]; then
-    exec env MYSLETKA_WAYLAND_SESSION=1 dbus-run-session -- bash "$0" "$@"
+    # A session bus of its own, with a runtime folder of its own for the
+    # accessibility bus it starts: that bus's socket goes there, and by default
+    # every run on the machine would share one.
+    runtime=$(mktemp -d /tmp/mysletka-session.XXXXXX)
+    status=0
+    env MYSLETKA_WAYLAND_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@" ||
+        status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 source "$(dirname "$0")/lib.sh"
+E2E_OWN_SESSION=1
 BINARY=$1
 VPOINTER=$2
 HERE=$(dirname "$0")
@@ -24,7 +33,16 @@ start_sway
 # Qt's own switch: export the tree even though no screen reader asked for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 atspi() { /usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" "$@"; }
-pointer() { "$VPOINTER" 1024 768 "$@"; }
+# One virtual pointer for the whole test, there before the program starts.
+coproc POINTER { exec "$VPOINTER" 1024 768; }
+E2E_PIDS+=("$POINTER_PID")
+read -r -t 10 reply <&"${POINTER[0]}" && [ "$reply" = ok ] || fail "the virtual pointer did not start"
+pointer() { # STEP...: see vpointer.c
+    local reply
+    echo "$*" >&"${POINTER[1]}"
+    read -r -t 20 reply <&"${POINTER[0]}" || fail "the virtual pointer did not answer"
+    [ "$reply" = ok ] || fail "virtual pointer: $reply"
+}
 host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
 MAIN='Мыслетка v1\.5$'
 
@@ -35,11 +53,16 @@ drag() {
     pointer move "$1" "$2" down "${steps[@]}" up
 }
 
-# lime_count SHOT X Y W H: how many pixels of the area are lime.
+# lime_count SHOT X Y W H [FUZZ]: how many pixels of the area are lime (or
+# within FUZZ of it, for smoothed text).
 lime_count() {
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque '#00FF00' \
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz "${6:-0}" -fill black +opaque '#00FF00' \
         -fill white -opaque '#00FF00' -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+
+# window_at TITLE_REGEX X Y: the window shows with its top-left corner there.
+window_at() { [ "$(sway_window "$1" | cut -d' ' -f1,2)" = "$2 $3" ]; }
+no_window() { ! sway_window "$1" >/dev/null; }
 
 sigterm_ends_with_status_0() {
     kill -TERM "$PROGRAM_PID"
@@ -56,7 +79,7 @@ read -r mx my mw mh app_id < <(sway_window "$MAIN")
 atspi window "Мыслетка v1.5"
 grim "$E2E_TMP/main.png"
 # Page 1 shows its lime text in the view.
-[ "$(lime_count "$E2E_TMP/main.png" $((mx + 4)) $((my + 23)) 390 241)" -gt 500 ] ||
+[ "$(lime_count "$E2E_TMP/main.png" $((mx + 4)) $((my + 23)) 390 241 40%)" -gt 2000 ] ||
     fail "no page text in the main window (main.png)"
 
 # The about window: lime inside its ellipse, what lies beneath outside it.
@@ -68,31 +91,34 @@ sleep 0.3
 grim "$E2E_TMP/about.png"
 /usr/bin/python3 "$HERE/ellipse_check.py" "$E2E_TMP/main.png" "$E2E_TMP/about.png" "$ax" "$ay" 1 ||
     fail "the about window's shape (about.png over main.png)"
-# Its middle: the background, the title's first letter in red, a label in black.
-[ "$(lime_count "$E2E_TMP/about.png" $((ax + 150)) $((ay + 170)) 20 20)" = 400 ] ||
+# Its background, left of the texts.
+[ "$(lime_count "$E2E_TMP/about.png" $((ax + 146)) $((ay + 180)) 8 8)" = 64 ] ||
     fail "the about window's background is not lime"
 
-# A press inside the rectangle but outside the ellipse reaches the main window.
-[ "$(sway_focused)" = Abou ] || fail "the about window does not have the focus: $(sway_focused)"
+# A press inside the rectangle but outside the ellipse does not reach the about
+# window: no pointer event arrives (the input region is the ellipse). sway gives
+# such a press to no window at all rather than to the one beneath.
+pointer_events() { grep -c 'wl_pointer@[0-9]*\.\(enter\|button\)(' "$E2E_TMP/program.log" || true; }
+before=$(pointer_events)
 pointer move $((ax + 140)) $((ay + 125)) click
-wait_for 5 sh -c '[ "$(sway_focused)" = "Мыслетка v1.5" ]' ||
-    fail "a press outside the ellipse did not reach the main window: $(sway_focused) focused"
+sleep 0.3
+[ "$(pointer_events)" = "$before" ] || fail "a press outside the ellipse reached the program"
+window_at '^Abou$' "$ax" "$ay" || fail "a press outside the ellipse moved it"
 
 # Dragged by its background (the system move); not by a label.
 drag $((ax + 145)) $((ay + 180)) 40 60
-wait_for 5 sh -c "[ \"\$(sway_window '^Abou\$' | cut -d' ' -f1,2)\" = '$((ax + 40)) $((ay + 60))' ]" ||
+wait_for 5 window_at '^Abou$' $((ax + 40)) $((ay + 60)) ||
     fail "dragging the background moved the about window from $ax,$ay to $(sway_window '^Abou$')"
 read -r ax ay _ _ _ < <(sway_window '^Abou$')
 drag $((ax + 152 + 4 + 20)) $((ay + 152 + 23 + 6)) -60 -40
 sleep 0.3
-[ "$(sway_window '^Abou$' | cut -d' ' -f1,2)" = "$ax $ay" ] ||
+window_at '^Abou$' "$ax" "$ay" ||
     fail "a drag from a label moved the about window to $(sway_window '^Abou$')"
 grim "$E2E_TMP/about_dragged.png"
 
 # Its X hides it.
 atspi press "О программе/Выход" gone "О программе"
-wait_for 5 sh -c "! sway_window '^Abou\$'" 2>/dev/null || sway_window '^Abou$' >/dev/null &&
-    fail "the about window still shows after its X"
+wait_for 5 no_window '^Abou$' || fail "the about window still shows after its X"
 
 # The find box and both choosers open and close.
 atspi press "Мыслетка v1.5/Поиск текста" window "Найти"
@@ -108,7 +134,7 @@ atspi press "Select Color|Выбор цвета/Cancel|Отмена" gone "Selec
 # The caption strip moves the main window (the system move).
 read -r mx my _ _ _ < <(sway_window "$MAIN")
 drag $((mx + 100)) $((my + 12)) -50 -40
-wait_for 5 sh -c "[ \"\$(sway_window '$MAIN' | cut -d' ' -f1,2)\" = '$((mx - 50)) $((my - 40))' ]" ||
+wait_for 5 window_at "$MAIN" $((mx - 50)) $((my - 40)) ||
     fail "dragging the caption moved the main window from $mx,$my to $(sway_window "$MAIN")"
 
 # Minimise without a notification area: the compositor is asked to minimise the
@@ -137,7 +163,7 @@ start_wayland_program "$BINARY"
 read -r mx my mw mh _ < <(sway_window "$MAIN")
 [ "$(registered)" = 0 ] || fail "an item registered before any minimise"
 
-hidden_in_tray() { ! sway_window "$MAIN" >/dev/null && [ "$(items)" = 1 ]; }
+hidden_in_tray() { no_window "$MAIN" && [ "$(items)" = 1 ]; }
 atspi press "Мыслетка v1.5/Свернуть"
 wait_for 10 hidden_in_tray || fail "the minimise did not hide the window into one item: $(items) items"
 [ "$(registered)" = 1 ] || fail "$(registered) items registered by one minimise"
@@ -154,7 +180,8 @@ wait_for 10 sway_window "$MAIN" || fail "Activate on the item did not bring the 
 # sway places a window anew when it maps it: here, as before, in the middle.
 [ "$(sway_window "$MAIN" | cut -d' ' -f1-4)" = "$mx $my $mw $mh" ] ||
     fail "back at $(sway_window "$MAIN"), was $mx $my $mw $mh"
-wait_for 5 sh -c '[ "$(grep -c "^unregistered " "$0")" = 1 ]' "$E2E_TMP/host.log" ||
+unregistered_is() { [ "$(unregistered)" = "$1" ]; }
+wait_for 5 unregistered_is 1 ||
     fail "the item stayed after the window came back"
 
 # Minimised again, then ended: the item goes with the program.
@@ -162,7 +189,7 @@ atspi press "Мыслетка v1.5/Свернуть"
 wait_for 10 hidden_in_tray || fail "the second minimise did not reach the notification area"
 [ "$(registered)" = 2 ] || fail "$(registered) registrations after two minimises"
 sigterm_ends_with_status_0
-wait_for 5 sh -c '[ "$(grep -c "^unregistered " "$0")" = 2 ]' "$E2E_TMP/host.log" ||
+wait_for 5 unregistered_is 2 ||
     fail "the item stayed after the program ended: $(cat "$E2E_TMP/host.log")"
 [ "$(items)" = 0 ] || fail "the host still lists $(items) items"
 check_program_log

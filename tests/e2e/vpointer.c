@@ -2,12 +2,16 @@
 // backend): a virtual pointer of the wlroots protocol, driven from the command
 // line.
 //
-// usage: vpointer WIDTH HEIGHT STEP...
+// usage: vpointer WIDTH HEIGHT [STEP...]
 //   WIDTH HEIGHT  the output layout's size, which absolute moves are relative to
 //   move X Y      puts the pointer at X,Y of the layout
 //   down | up     presses or releases the left button
 //   click         down and up
 //   wait MS       waits MS milliseconds
+// Without steps it reads them from standard input, a line at a time, and
+// answers each line with "ok" (or "error: ...") once the compositor has it:
+// one device for a whole test, which clients see from their start (a client
+// that binds its pointer late misses the moves made before).
 // The compositor gets each step before the next; the device goes away at exit.
 //
 // The protocol's two interfaces are described here by hand (they are not in
@@ -94,32 +98,17 @@ static int fail(const char *message)
     return 1;
 }
 
-int main(int argc, char **argv)
+static struct wl_display *display;
+static struct wl_proxy *pointer;
+static uint32_t width, height;
+
+// Runs the steps; returns NULL or what went wrong.
+static const char *run(int count, char **steps)
 {
-    if (argc < 3)
-        return fail("usage: vpointer WIDTH HEIGHT STEP...");
-    const uint32_t width = (uint32_t)atoi(argv[1]), height = (uint32_t)atoi(argv[2]);
-
-    struct wl_display *display = wl_display_connect(NULL);
-    if (!display)
-        return fail("no Wayland display");
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
-    if (!seat || !manager)
-        return fail("the compositor offers no seat or no virtual pointer");
-
-    struct wl_proxy *pointer =
-        wl_proxy_marshal_constructor(manager, CREATE_VIRTUAL_POINTER,
-                                     &zwlr_virtual_pointer_v1_interface, seat, NULL);
-    wl_display_roundtrip(display);
-    // The new device gives the seat a pointer; clients bind theirs on that news.
-    sleep_ms(300);
-
-    for (int i = 3; i < argc; i++) {
-        const char *step = argv[i];
-        if (strcmp(step, "move") == 0 && i + 2 < argc) {
-            const uint32_t x = (uint32_t)atoi(argv[i + 1]), y = (uint32_t)atoi(argv[i + 2]);
+    for (int i = 0; i < count; i++) {
+        const char *step = steps[i];
+        if (strcmp(step, "move") == 0 && i + 2 < count) {
+            const uint32_t x = (uint32_t)atoi(steps[i + 1]), y = (uint32_t)atoi(steps[i + 2]);
             i += 2;
             wl_proxy_marshal(pointer, MOTION_ABSOLUTE, now_ms(), x, y, width, height);
         } else if (strcmp(step, "down") == 0 || strcmp(step, "up") == 0) {
@@ -134,17 +123,61 @@ int main(int argc, char **argv)
             sleep_ms(30);
             wl_proxy_marshal(pointer, BUTTON, now_ms(), (uint32_t)BTN_LEFT,
                              (uint32_t)WL_POINTER_BUTTON_STATE_RELEASED);
-        } else if (strcmp(step, "wait") == 0 && i + 1 < argc) {
-            sleep_ms(atol(argv[++i]));
+        } else if (strcmp(step, "wait") == 0 && i + 1 < count) {
+            sleep_ms(atol(steps[++i]));
             continue;
         } else {
-            return fail("unknown step");
+            return "unknown step";
         }
         wl_proxy_marshal(pointer, FRAME);
         if (wl_display_roundtrip(display) < 0)
-            return fail("the compositor closed the connection");
+            return "the compositor closed the connection";
         // Time for the client under the pointer to take the event in.
         sleep_ms(40);
+    }
+    return NULL;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+        return fail("usage: vpointer WIDTH HEIGHT [STEP...]");
+    width = (uint32_t)atoi(argv[1]);
+    height = (uint32_t)atoi(argv[2]);
+
+    display = wl_display_connect(NULL);
+    if (!display)
+        return fail("no Wayland display");
+    struct wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_display_roundtrip(display);
+    if (!seat || !manager)
+        return fail("the compositor offers no seat or no virtual pointer");
+
+    pointer = wl_proxy_marshal_constructor(manager, CREATE_VIRTUAL_POINTER,
+                                           &zwlr_virtual_pointer_v1_interface, seat, NULL);
+    wl_display_roundtrip(display);
+
+    if (argc > 3) {
+        // The new device gives the seat a pointer; clients bind theirs on that news.
+        sleep_ms(300);
+        const char *error = run(argc - 3, argv + 3);
+        if (error)
+            return fail(error);
+    } else {
+        char line[4096];
+        printf("ok\n");
+        fflush(stdout);
+        while (fgets(line, sizeof line, stdin)) {
+            char *steps[256];
+            int count = 0;
+            for (char *token = strtok(line, " \t\r\n"); token && count < 256;
+                 token = strtok(NULL, " \t\r\n"))
+                steps[count++] = token;
+            const char *error = run(count, steps);
+            printf(error ? "error: %s\n" : "ok\n", error);
+            fflush(stdout);
+        }
     }
 
     wl_proxy_marshal(pointer, POINTER_DESTROY);
