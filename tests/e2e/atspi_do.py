@@ -18,6 +18,7 @@ import pyatspi
 
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
 TIMEOUT = 15
+DEFAULT_TIMEOUTS = (800, 15000)  # libatspi's own: per call, and for a new application
 
 
 def fail(message):
@@ -98,12 +99,16 @@ def press(pid, target):
     if len(found) != 1:
         fail("%d showing buttons %r" % (len(found), target))
     action = found[0].queryAction()
+    # A button that opens a modal dialog answers only once the dialog is
+    # closed: wait a short while only, then go on with the press made.
+    # (libatspi waits up to 15 s on an application that started recently.)
+    pyatspi.setTimeout(2000, 0)
     try:
         action.doAction(0)
     except Exception:
-        # A button that opens a modal dialog answers only once the dialog is
-        # closed: the call times out, the press has happened.
         pass
+    finally:
+        pyatspi.setTimeout(*DEFAULT_TIMEOUTS)
 
 
 def main():

@@ -28,7 +28,7 @@ stop_session_services() {
     local pid
     pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus 2>/dev/null |
-        awk '/uint32/ { print $2 }')
+        awk '/uint32/ { print $2 }') || true
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
 }
 
@@ -263,4 +263,21 @@ start_wayland_program() {
     "$@" >"$E2E_TMP/program.log" 2>&1 &
     PROGRAM_PID=$!
     wait_for 30 sway_window 'Мыслетка v1\.5$' || fail "the main window did not appear on sway"
+}
+
+# selection_owned NAME: succeeds while some client owns the X selection NAME
+# (a compositing manager owns _NET_WM_CM_S<screen>).
+selection_owned() {
+    /usr/bin/python3 -c '
+import ctypes, ctypes.util, sys
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+owned = display and x11.XGetSelectionOwner(display, x11.XInternAtom(display, sys.argv[1].encode(), 0))
+sys.exit(0 if owned else 1)' "$1"
 }

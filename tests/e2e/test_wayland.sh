@@ -46,11 +46,21 @@ pointer() { # STEP...: see vpointer.c
 host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
 MAIN='Мыслетка v1\.5$'
 
-# drag X Y DX DY: press at screen point X,Y, move there by DX,DY in steps, release.
+# The move requests the program has sent the compositor (run 1 traces them).
+move_requests() { grep -c 'xdg_toplevel@[0-9]*\.move(' "$E2E_TMP/program.log" || true; }
+more_move_requests() { [ "$(move_requests)" -gt "$1" ]; }
+
+# drag X Y DX DY [WAIT]: press at screen point X,Y; once the program has asked
+# sway for the system move (or after WAIT seconds, 5 by default, when it does
+# not), move there by DX,DY in steps and release. Sets MOVE_REQUESTED=0/1.
 drag() {
-    local steps=() i
+    local before steps=() i
+    before=$(move_requests)
+    pointer move "$1" "$2" down
+    MOVE_REQUESTED=1
+    wait_for "${5:-5}" more_move_requests "$before" || MOVE_REQUESTED=0
     for i in 1 2 3 4 5 6; do steps+=(move $(($1 + $3 * i / 6)) $(($2 + $4 * i / 6))); done
-    pointer move "$1" "$2" down "${steps[@]}" up
+    pointer "${steps[@]}" up
 }
 
 # lime_count SHOT X Y W H [FUZZ]: how many pixels of the area are lime (or
@@ -87,31 +97,38 @@ atspi press "Мыслетка v1.5/О программе" window "О прогр�
 wait_for 10 sway_window '^Abou$' || fail "the about button showed no about window"
 read -r ax ay aw ah _ < <(sway_window '^Abou$')
 [ "$aw $ah" = "544 375" ] || fail "the about window is ${aw}x$ah"
-sleep 0.3
-grim "$E2E_TMP/about.png"
-/usr/bin/python3 "$HERE/ellipse_check.py" "$E2E_TMP/main.png" "$E2E_TMP/about.png" "$ax" "$ay" 1 ||
+about_looks_right() {
+    grim "$E2E_TMP/about.png" &&
+        /usr/bin/python3 "$HERE/ellipse_check.py" "$E2E_TMP/main.png" "$E2E_TMP/about.png" "$ax" "$ay" 1
+}
+# Once it has been drawn.
+wait_for 5 about_looks_right || about_looks_right ||
     fail "the about window's shape (about.png over main.png)"
 # Its background, left of the texts.
 [ "$(lime_count "$E2E_TMP/about.png" $((ax + 146)) $((ay + 180)) 8 8)" = 64 ] ||
     fail "the about window's background is not lime"
 
 # A press inside the rectangle but outside the ellipse does not reach the about
-# window: no pointer event arrives (the input region is the ellipse). sway gives
-# such a press to no window at all rather than to the one beneath.
-pointer_events() { grep -c 'wl_pointer@[0-9]*\.\(enter\|button\)(' "$E2E_TMP/program.log" || true; }
-before=$(pointer_events)
-pointer move $((ax + 140)) $((ay + 125)) click
-sleep 0.3
-[ "$(pointer_events)" = "$before" ] || fail "a press outside the ellipse reached the program"
+# window, as the input region is the ellipse (sway gives such a press to no
+# window rather than to the one beneath). The pointer then enters the ellipse:
+# the program hears of that, and of no press before it.
+pointer_events() { grep -c "wl_pointer@[0-9]*\.$1(" "$E2E_TMP/program.log" || true; }
+more_pointer_events() { [ "$(pointer_events "$1")" -gt "$2" ]; }
+buttons=$(pointer_events button)
+enters=$(pointer_events enter)
+pointer move $((ax + 140)) $((ay + 125)) click move $((ax + 145)) $((ay + 180))
+wait_for 5 more_pointer_events enter "$enters" || fail "the pointer's entering the ellipse was not heard of"
+[ "$(pointer_events button)" = "$buttons" ] || fail "a press outside the ellipse reached the program"
 window_at '^Abou$' "$ax" "$ay" || fail "a press outside the ellipse moved it"
 
 # Dragged by its background (the system move); not by a label.
 drag $((ax + 145)) $((ay + 180)) 40 60
+[ "$MOVE_REQUESTED" = 1 ] || fail "a press on the about window's background asked for no move"
 wait_for 5 window_at '^Abou$' $((ax + 40)) $((ay + 60)) ||
     fail "dragging the background moved the about window from $ax,$ay to $(sway_window '^Abou$')"
 read -r ax ay _ _ _ < <(sway_window '^Abou$')
-drag $((ax + 152 + 4 + 20)) $((ay + 152 + 23 + 6)) -60 -40
-sleep 0.3
+drag $((ax + 152 + 4 + 20)) $((ay + 152 + 23 + 6)) -60 -40 1
+[ "$MOVE_REQUESTED" = 0 ] || fail "a press on a label asked for a move"
 window_at '^Abou$' "$ax" "$ay" ||
     fail "a drag from a label moved the about window to $(sway_window '^Abou$')"
 grim "$E2E_TMP/about_dragged.png"
@@ -134,6 +151,7 @@ atspi press "Select Color|Выбор цвета/Cancel|Отмена" gone "Selec
 # The caption strip moves the main window (the system move).
 read -r mx my _ _ _ < <(sway_window "$MAIN")
 drag $((mx + 100)) $((my + 12)) -50 -40
+[ "$MOVE_REQUESTED" = 1 ] || fail "a press on the caption asked for no move"
 wait_for 5 window_at "$MAIN" $((mx - 50)) $((my - 40)) ||
     fail "dragging the caption moved the main window from $mx,$my to $(sway_window "$MAIN")"
 
@@ -170,7 +188,7 @@ wait_for 10 hidden_in_tray || fail "the minimise did not hide the window into on
 
 for method in SecondaryActivate ContextMenu; do
     host call "$method"
-    sleep 1
+    sleep 0.5
     hidden_in_tray || fail "$method on the item changed something: $(items) items"
     program_alive || fail "$method on the item ended the program"
 done
