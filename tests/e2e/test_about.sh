@@ -147,6 +147,10 @@ about_button
 wait_for 10 about_window || fail "the about button showed no about window"
 ABOU=$(about_window)
 expect_about_at 192 107 "first show"
+# See-through (a visual with alpha) where composited, opaque under the mask alone.
+depth=$(xwininfo -id "$ABOU" | awk '/Depth:/ { print $NF }')
+[ "$depth" = "$([ -n "$COMPOSITED" ] && echo 32 || echo 24)" ] ||
+    fail "the about window's depth is $depth${COMPOSITED:+ under a compositing manager}"
 read -r _ _ aw ah < <(window_geometry "$ABOU")
 [ "$aw $ah" = "$((544 * S)) $((375 * S))" ] || fail "about window is ${aw}x$ah"
 wait_for 5 active_is "$ABOU" || fail "the about window is not active"

@@ -23,6 +23,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libc6 libqt6core6 libqt6widgets6 libqt6svg6 fonts-liberation2; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "no $wanted in Depends: $depends"
 done
+# Qt's Wayland plugin, so that the program runs as a native Wayland client.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "no qt6-wayland in Recommends: $recommends"
 
 root=$E2E_TMP/root
 dpkg -x "$deb" "$root"
@@ -49,6 +52,11 @@ start_desktop
 start_program "$root/usr/bin/mysletka"
 read -r x y w h < <(window_geometry "$MAIN_WINDOW")
 [ "$w $h" = "417 346" ] || fail "installed program's window is ${w}x$h"
+# Docks match the window to its entry by the class of its WM_CLASS.
+wm_class=$(xprop -id "$MAIN_WINDOW" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
+    fail "the window's class '$wm_class' is not the entry's StartupWMClass '$startup_class'"
 xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
 wait_program_exit 10 || fail "the exit button did not end the installed program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
