@@ -43,6 +43,8 @@ pointer() { # STEP...: see vpointer.c
     read -r -t 20 reply <&"${POINTER[0]}" || fail "the virtual pointer did not answer"
     [ "$reply" = ok ] || fail "virtual pointer: $reply"
 }
+# Parked in a corner: sway draws the pointer into the screenshots once it moves.
+pointer move 1023 767
 host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
 MAIN='Мыслетка v1\.5$'
 
