@@ -146,8 +146,11 @@ void TestAbout::looksGreenInsideOnly()
     QCOMPARE(mask, QRegion(QRect(133, 119, 275, 181), QRegion::Ellipse));
 
     const auto describe = [&image](QPoint p) {
-        return qPrintable(QString("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(
-            image.pixelColor(p).name(QColor::HexArgb)));
+        return QString("%1,%2 is %3")
+            .arg(p.x())
+            .arg(p.y())
+            .arg(image.pixelColor(p).name(QColor::HexArgb))
+            .toUtf8();
     };
     int checked = 0;
     if (shape == TAbou::Shape::Masked) {
@@ -163,7 +166,7 @@ void TestAbout::looksGreenInsideOnly()
             for (const QPoint edge : {QPoint(left, y), QPoint(right, y)}) {
                 if (left >= 408 || abou.childAt(edge))
                     continue;
-                QVERIFY2(image.pixelColor(edge) == lime, describe(edge));
+                QVERIFY2(image.pixelColor(edge) == lime, describe(edge).constData());
                 ++checked;
             }
         }
@@ -181,10 +184,10 @@ void TestAbout::looksGreenInsideOnly()
                 const double distance = (r - 1) * r / std::hypot(dx / a, dy / b);
                 const QPoint p(x, y);
                 if (distance > 1.5) {
-                    QVERIFY2(image.pixelColor(p).alpha() == 0, describe(p));
+                    QVERIFY2(image.pixelColor(p).alpha() == 0, describe(p).constData());
                     ++checked;
                 } else if (distance < -1.5 && distance > -4 && !abou.childAt(p)) {
-                    QVERIFY2(image.pixelColor(p) == lime, describe(p));
+                    QVERIFY2(image.pixelColor(p) == lime, describe(p).constData());
                     ++checked;
                 }
             }
@@ -196,9 +199,9 @@ void TestAbout::looksGreenInsideOnly()
     for (const QPoint corner : {QPoint(0, 0), QPoint(543, 0), QPoint(0, 374), QPoint(543, 374),
                                 QPoint(135, 121), QPoint(405, 297)}) {
         if (shape == TAbou::Shape::Masked)
-            QVERIFY2(image.pixelColor(corner) == lime, describe(corner));
+            QVERIFY2(image.pixelColor(corner) == lime, describe(corner).constData());
         else
-            QVERIFY2(image.pixelColor(corner).alpha() == 0, describe(corner));
+            QVERIFY2(image.pixelColor(corner).alpha() == 0, describe(corner).constData());
     }
 }
 
