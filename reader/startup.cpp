@@ -3,11 +3,13 @@
 #include "aboutbox/about.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/qttranslation.h"
 #include "platform/quitsignals.h"
 #include "reader/Unit1.h"
 
 void prepareApplication(TApplication &app)
 {
+    Platform::installQtTranslation(app);
     Platform::installFontSubstitutions();
     // Windows, views and choosers all start from the design font.
     app.setFont(Platform::designFont());
