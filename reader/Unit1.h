@@ -36,6 +36,10 @@ public:
     // view being searched.
     int searchStart() const { return SearchStart; }
 
+    // Puts the window in front of the reader, from wherever it is: the tray,
+    // minimised, or under other windows.
+    void bringBack();
+
     // Controls and components in the design's order. The find boxes and the
     // choosers stay null until first used.
     CaptionBar *glCaption1 = nullptr;      // caption strip: icon, title, minimise, close
