@@ -79,6 +79,8 @@ public:
     void loaded();
 
     QWidget *ownerForm() const { return m_form; }
+    // The window is hidden in the tray, behind the icon.
+    bool trayIconShown() const { return m_trayIconShown; }
 
     void showTrayIcon();
     void hideTrayIcon();
