@@ -19,6 +19,12 @@ elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
          -Wshadow-field-in-constructor)
 endif()
 
+# C++ only: the tests' few C helpers get the compiler's default set.
+set(mysletka_lint_options)
+foreach(flag IN LISTS mysletka_lint_warnings)
+    list(APPEND mysletka_lint_options "$<$<COMPILE_LANGUAGE:CXX>:${flag}>")
+endforeach()
+
 # The program's code (the libraries the binary is built from, and the binary).
 set(mysletka_program_targets
     mysletka mysletka_reader_window mysletka_reader_logic mysletka_platform mysletka_tray
@@ -31,7 +37,7 @@ function(mysletka_lint_targets dir)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
-            target_compile_options(${target} PRIVATE ${mysletka_lint_warnings})
+            target_compile_options(${target} PRIVATE ${mysletka_lint_options})
         endif()
     endforeach()
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
