@@ -15,7 +15,8 @@ inline const QString designFontFamily = QStringLiteral("MS Sans Serif");
 inline constexpr int designFontPixelSize = 11;
 
 // Real sans fonts with Cyrillic that Debian ships, in order of preference:
-// Liberation Sans (package fonts-liberation2), DejaVu Sans (fonts-dejavu-core).
+// Carlito (package fonts-crosextra-carlito), Liberation Sans
+// (fonts-liberation2), DejaVu Sans (fonts-dejavu-core).
 QStringList designFontCandidates();
 
 // The longest label texts of the design with the widths (pixels) their labels
