@@ -4,20 +4,21 @@
 #include "reader/Unit1.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// How the views lay out an aphorism page: the lines they break again at their
-// width, and the widest line against that width.
+// How a view lays out its page: the lines it breaks again at its width, and
+// the widest line against that width.
 struct Wrap
 {
+    int lines = 0;
     int rewrapped = 0;
     qreal widest = 0;
     qreal width = 0;
@@ -29,8 +30,9 @@ Wrap measure(TextView *view)
     QTextDocument *document = view->document(); // fills it
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        layout->blockBoundingRect(block); // lays the block out at the view's width
+        layout->blockBoundingRect(block); // lays the block out as the view does
         const QTextLayout *lines = block.layout();
+        ++wrap.lines;
         if (lines->lineCount() == 0)
             continue;
         wrap.width = std::max(wrap.width, lines->lineAt(0).width());
@@ -47,8 +49,9 @@ Wrap measure(TextView *view)
 
 } // namespace
 
-// The design's aphorism pages are wrapped for the views' width; a substitute
-// font that is wider breaks their lines again and leaves ragged entries.
+// The aphorism pages are wrapped for the views' width in the design font; the
+// font that stands in for it must not break their lines again. CTest runs this
+// once more at twice the density (QT_SCALE_FACTOR=2).
 class TestAphorismWrap : public QObject
 {
     Q_OBJECT
@@ -65,39 +68,42 @@ private slots:
 
     void cleanupTestCase() { w.reset(); }
 
-    void pages_data()
+    void linesStayWhole_data()
     {
-        QTest::addColumn<QString>("family");
-        const QStringList families{"Liberation Sans", "Carlito", "PT Sans", "DejaVu Sans",
-                                   "DejaVu Sans Condensed"};
-        for (const QString &family : families)
-            if (QFontDatabase::hasFamily(family))
-                QTest::newRow(qPrintable(family)) << family;
+        QTest::addColumn<bool>("page2");
+        QTest::addColumn<QFont::HintingPreference>("hinting");
+        // Desktops set full hinting, which rounds every advance, or none.
+        QTest::newRow("page 1") << false << QFont::PreferDefaultHinting;
+        QTest::newRow("page 2") << true << QFont::PreferDefaultHinting;
+        QTest::newRow("page 1, full hinting") << false << QFont::PreferFullHinting;
+        QTest::newRow("page 2, full hinting") << true << QFont::PreferFullHinting;
     }
 
-    void pages()
+    void linesStayWhole()
     {
-        QFETCH(QString, family);
-        const qreal ratio = w->devicePixelRatioF();
-        for (TextView *view : {w->Memo1, w->Memo3}) {
-            if (view == w->Memo3)
-                w->Button1->click();
-            else
-                w->Button2->click();
-            QVERIFY(view->isVisible());
-            const QFont saved = view->font();
-          for (auto h : {QFont::PreferDefaultHinting, QFont::PreferNoHinting, QFont::PreferVerticalHinting, QFont::PreferFullHinting}) {
-            QFont font(family);
-            font.setPixelSize(11);
-            font.setHintingPreference(h);
-            view->setFont(font);
-            const Wrap wrap = measure(view);
-            qInfo("%s h%d at %gx, %s: %d lines broken again at %.1f px; widest %.1f px",
-                  qPrintable(family), int(h), ratio, qPrintable(view->objectName()), wrap.rewrapped,
-                  wrap.width, wrap.widest);
-          }
-            view->setFont(saved);
-        }
+        QFETCH(bool, page2);
+        QFETCH(QFont::HintingPreference, hinting);
+        // The page as the reader reaches it, with the window's own font.
+        if (page2 != w->Memo3->isVisible())
+            (page2 ? w->Button1 : w->Button2)->click();
+        TextView *view = page2 ? w->Memo3 : w->Memo1;
+        QVERIFY(view->isVisible());
+        QCOMPARE(QFontInfo(view->font()).family(),
+                 Platform::chooseDesignSubstitute(Platform::designFontCandidates()));
+        const QFont designed = view->font();
+        QFont font = designed;
+        font.setHintingPreference(hinting);
+        view->setFont(font);
+        const Wrap wrap = measure(view);
+        view->setFont(designed);
+
+        qInfo("%s at %gx: %d of %d lines broken again at %.1f px; widest %.1f px",
+              qPrintable(QFontInfo(font).family()), w->devicePixelRatioF(), wrap.rewrapped,
+              wrap.lines, wrap.width, wrap.widest);
+        QVERIFY(wrap.lines > 500);
+        QVERIFY(wrap.width > 300);
+        QCOMPARE(wrap.rewrapped, 0);
+        QVERIFY(wrap.widest <= wrap.width);
     }
 };
 
