@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 
 #include "platform/colortaglabel.h"
+#include "platform/fonts.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -119,8 +120,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     setObjectName(QStringLiteral("Abou"));
     setWindowTitle(QStringLiteral("Abou"));
     setGeometry(192, 107, 544, 375);
-    QFont designFont(QStringLiteral("MS Sans Serif"));
-    designFont.setPixelSize(11);
+    const QFont designFont = Platform::windowFont();
     setFont(designFont);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, clLime);

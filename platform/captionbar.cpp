@@ -1,5 +1,7 @@
 #include "platform/captionbar.h"
 
+#include "platform/fonts.h"
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -135,8 +137,7 @@ bool systemMoveIsReliable()
 
 CaptionBar::CaptionBar(QWidget *parent) : QWidget(parent)
 {
-    QFont titleFont(QStringLiteral("MS Sans Serif"));
-    titleFont.setPixelSize(11);
+    QFont titleFont = Platform::windowFont();
     titleFont.setBold(true);
     setFont(titleFont);
     setFixedHeight(Height);

@@ -10,7 +10,7 @@ void prepareApplication(TApplication &app)
 {
     Platform::installFontSubstitutions();
     // Windows, views and choosers all start from the design font.
-    app.setFont(Platform::designFont());
+    app.setFont(Platform::windowFont());
     Platform::quitOnTerminationSignals();
 }
 
