@@ -128,10 +128,13 @@ private slots:
         QVERIFY(box.top() >= 0 && box.bottom() < CaptionBar::Height);
         const int textWidth = bar->fontMetrics().horizontalAdvance(title.trimmed());
         QCOMPARE(textWidth + 10 < spaceRight - spaceLeft, fits);
-        if (fits)
+        if (fits) {
             QVERIFY(box.width() > textWidth && box.width() <= textWidth + 12);
-        else
+            QCOMPARE(bar->shownTitle(), title.trimmed());
+        } else {
             QVERIFY(box.width() < textWidth + 10); // cut to the space there is
+            QVERIFY(bar->shownTitle().endsWith(QChar(0x2026)));
+        }
     }
 
     void paintsVolumetricTitleOnButtonFace()
