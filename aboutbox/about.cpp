@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 
 #include "platform/colortaglabel.h"
+#include "platform/compositing.h"
 #include "platform/fonts.h"
 
 #include <QDesktopServices>
@@ -125,8 +126,6 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, clLime);
     setPalette(windowPalette);
-    // Opaque, filled up to the mask's own edge: without a compositing manager
-    // the half-transparent pixels of an antialiased edge show up dark.
 
     Label4 = makeLabel(this, "Label4", clientRect(152, 152, 236, 13),
                        QStringLiteral("В программе около 2000 отобраных афоризм,"), clBlack);
@@ -216,6 +215,31 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     FormCreate();
 }
 
+TAbou::TAbou(QWidget *parent, Shape shape) : TAbou(parent)
+{
+    setShape(shape);
+}
+
+void TAbou::setShape(Shape shape)
+{
+    m_shape = shape;
+    m_shapeChosen = true;
+    // Masked: opaque, filled up to the mask's own edge, since without a
+    // compositing manager the half-transparent pixels of an antialiased edge
+    // show up dark.
+    setAttribute(Qt::WA_TranslucentBackground, shape == Shape::Painted);
+    update();
+}
+
+void TAbou::setVisible(bool visible)
+{
+    // Chosen as the native window is made: a translucent window needs a
+    // visual with alpha from the start.
+    if (visible && !m_shapeChosen && !testAttribute(Qt::WA_WState_Created))
+        setShape(Platform::windowsComposited() ? Shape::Painted : Shape::Masked);
+    QWidget::setVisible(visible);
+}
+
 void TAbou::showInFront()
 {
     if (isHidden() || isMinimized())
@@ -254,6 +278,18 @@ void TAbou::Label1Click()
 void TAbou::Label2Click()
 {
     openLink(mailtoUrl(QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL)));
+}
+
+void TAbou::paintEvent(QPaintEvent *)
+{
+    // Masked, the window's own background fill is the ellipse.
+    if (m_shape != Shape::Painted)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(clLime);
+    painter.drawEllipse(QRectF(shapeRect));
 }
 
 void TAbou::mousePressEvent(QMouseEvent *event)

@@ -45,9 +45,14 @@ FindDialog::FindDialog(QWidget *parent)
     m_findWhat->setMinimumWidth(m_findWhat->fontMetrics().averageCharWidth() * 28);
 
     connect(m_findNext, &QPushButton::clicked, this, &FindDialog::findNextRequested);
+    // Nothing to look for, nothing to find: Find Next waits for a text, so Enter
+    // and F3 ask no question about an empty one.
+    m_findNext->setEnabled(false);
+    connect(m_findWhat, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_findNext->setEnabled(!text.isEmpty()); });
     // F3 repeats Find Next, as it does in the main window.
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
-            &FindDialog::findNextRequested);
+            &FindDialog::requestFindNext);
     // reject() only hides the box; Esc and the close box end up here too.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -60,6 +65,17 @@ QString FindDialog::findText() const
 void FindDialog::setFindText(const QString &text)
 {
     m_findWhat->setText(text.left(MaxFindText));
+}
+
+bool FindDialog::canFindNext() const
+{
+    return m_findNext->isEnabled();
+}
+
+void FindDialog::requestFindNext()
+{
+    if (canFindNext())
+        emit findNextRequested();
 }
 
 bool FindDialog::matchCase() const

@@ -22,6 +22,11 @@ public:
     QString findText() const;
     void setFindText(const QString &text); // cut to MaxFindText
 
+    // Find Next is enabled: the field holds a text.
+    bool canFindNext() const;
+    // What F3 does: Find Next, when it is enabled.
+    void requestFindNext();
+
     bool matchCase() const;
     void setMatchCase(bool on);
 

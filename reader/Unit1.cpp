@@ -2,6 +2,7 @@
 
 #include "aboutbox/about.h"
 #include "documents/documents.h"
+#include "platform/bevel.h"
 #include "platform/captionbar.h"
 #include "platform/confirmbox.h"
 #include "platform/finddialog.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFrame>
 #include <QShortcut>
 
 #include <utility>
@@ -149,12 +149,12 @@ void addShortcuts(TMysletka *w)
     // Ctrl+F is the search button that is in place.
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F),
              [w] { w->page() == rpLaws ? w->SpeedButton8Click() : w->SpeedButton3Click(); });
-    // F3 and Esc act on the find box of the page showing, when it is open.
+    // F3 and Esc act on the find box of the page showing, when it is open; F3
+    // is its Find Next, so it does nothing while the box has no text.
     shortcut(QKeySequence(Qt::Key_F3), [w] {
-        if (w->page() == rpLaws && isOpen(w->FindDialog2))
-            w->FindDialog2Find();
-        else if (w->page() != rpLaws && isOpen(w->FindDialog1))
-            w->FindDialog1Find();
+        if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1;
+            isOpen(box))
+            box->requestFindNext();
     });
     shortcut(QKeySequence(Qt::Key_Escape), [w] {
         if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1)
@@ -237,14 +237,10 @@ void TMysletka::createControls()
     Memo2 = view("Memo2", rpLaws, {0, 0, 407, 241}, cl3DDkShadow());
     Memo1 = view("Memo1", rpPage1, {0, 0, 407, 241}, cl3DDkShadow());
     Memo3 = view("Memo3", rpPage2, {0, 0, 409, 241}, clWindowFrame());
-    Memo2->stackUnder(Memo1);
-    Memo1->stackUnder(Memo3);
 
-    Bevel1 = new QFrame(client);
+    Bevel1 = new TopLineBevel(client);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(8, 263, 393, 9);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
 
     Button1 = button("Button1", "next-page", {208, 244, 41, 17}, {32, 32},
                      QStringLiteral("Следующая страница"));
@@ -252,6 +248,15 @@ void TMysletka::createControls()
                      QStringLiteral("Предыдущая страница"));
 
     SpeedButton8 = button("SpeedButton8", "search-laws", {8, 269, 49, 49}, {45, 45}, {});
+
+    // Stacked bottom to top as designed: the bevel's lower rows lie under the
+    // toolbar's top rows, which must still take their clicks.
+    QWidget *const bottomToTop[] = {Memo2,        Memo1,        Memo3,        Button2,
+                                    Button1,      Bevel1,       SpeedButton3, SpeedButton8,
+                                    SpeedButton4, SpeedButton5, SpeedButton7, SpeedButton6,
+                                    SpeedButton2, SpeedButton1};
+    for (QWidget *control : bottomToTop)
+        control->raise();
 
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TMysletka::SpeedButton1Click);
     connect(SpeedButton2, &QAbstractButton::clicked, this, &TMysletka::SpeedButton2Click);
@@ -278,6 +283,9 @@ void TMysletka::FormCreate()
 
 void TMysletka::showPage(TReaderPage page)
 {
+    // Where the keyboard is before the switch: hiding or disabling that control
+    // would otherwise let Qt pass the focus on to whatever follows it.
+    QWidget *const hadFocus = focusWidget();
     const PageControls c = pageControls(page);
     // Show the new page's view before hiding the old one, so nothing flickers.
     const std::pair<TextView *, bool> views[] = {
@@ -301,6 +309,19 @@ void TMysletka::showPage(TReaderPage page)
     // Page 2 covers page 1's view: Tab must not land in text nobody sees.
     Memo1->setFocusPolicy(c.memo3Visible ? Qt::ClickFocus : Qt::StrongFocus);
     m_page = page;
+    // A reader in the text goes on reading the page now showing, not the one
+    // under it; a button keeps the keyboard while it can still be pressed, so
+    // Space never lands on a control nobody sees. At start this puts the
+    // keyboard in page 1's text.
+    const bool buttonKeepsIt = hadFocus && !qobject_cast<TextView *>(hadFocus) &&
+                               hadFocus->isVisibleTo(this) && hadFocus->isEnabled();
+    if (!buttonKeepsIt)
+        pageView()->setFocus(Qt::OtherFocusReason);
+}
+
+TextView *TMysletka::pageView() const
+{
+    return m_page == rpLaws ? Memo2 : aphorismView();
 }
 
 TextView *TMysletka::aphorismView() const

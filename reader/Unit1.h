@@ -10,8 +10,8 @@ class FindDialog;
 class FontChooser;
 class PictureButton;
 class QColorDialog;
-class QFrame;
 class TAbou;
+class TopLineBevel;
 class TDCMinTray;
 class TextView;
 
@@ -42,7 +42,7 @@ public:
     TextView *Memo1 = nullptr;
     TextView *Memo2 = nullptr;
     TextView *Memo3 = nullptr;
-    QFrame *Bevel1 = nullptr;
+    TopLineBevel *Bevel1 = nullptr;
     PictureButton *Button1 = nullptr;
     PictureButton *Button2 = nullptr;
     FindDialog *FindDialog2 = nullptr;
@@ -68,6 +68,8 @@ private:
     void showPage(TReaderPage page);
     // The view the aphorism search works on: the aphorism page the reader sees.
     TextView *aphorismView() const;
+    // The text view of the page showing.
+    TextView *pageView() const;
     void openSearch(TextView *view, FindDialog *dialog);
     void findNext(TextView *view, FindDialog *dialog);
 

@@ -210,7 +210,7 @@ class Walk:
         if not self.alive():
             raise Failure("the program is gone")
         self.no_failure_box()
-        stray = windows_named("^(Confirm|Найти|Шрифт|Select Color|Abou)$")
+        stray = windows_named("^(Confirm|Найти|Шрифт|Выбор цвета|Abou)$")
         if stray:
             raise Failure("a window stayed open after its step: "
                           + ", ".join(window_name(w) for w in stray))
@@ -416,7 +416,7 @@ def main():
     walk = Walk(pid, main_window, seed)
     episodes = [(walk.step_navigate, 30, "navigate"), (walk.step_search, 25, "search"),
                 (lambda: walk.step_chooser(FONT, "Шрифт"), 8, "font"),
-                (lambda: walk.step_chooser(COLOUR, "Select Color"), 8, "colour"),
+                (lambda: walk.step_chooser(COLOUR, "Выбор цвета"), 8, "colour"),
                 (walk.step_tray, 10, "tray"), (walk.step_about, 10, "about")]
     started = time.monotonic()
     rss100 = None

@@ -15,6 +15,8 @@ private slots:
     void controlsAndTexts();
     void enterAndFindNextRequestFindWithoutClosing_data();
     void enterAndFindNextRequestFindWithoutClosing();
+    void emptyFieldFindsNothing_data();
+    void emptyFieldFindsNothing();
     void findTextIsCutTo255_data();
     void findTextIsCutTo255();
     void cancelAndEscHideButKeepState_data();
@@ -87,6 +89,56 @@ void TestFindDialog::enterAndFindNextRequestFindWithoutClosing()
         QTest::mouseClick(d.findChild<QPushButton *>("FindNext"), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(d.findText(), QStringLiteral("закон"));
+    QVERIFY(d.isVisible());
+}
+
+void TestFindDialog::emptyFieldFindsNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("F3") << "F3";
+    QTest::newRow("Find Next clicked") << "click";
+}
+
+// As on the platform's own find box, Find Next waits for a text: with an empty
+// field no request is made, so nobody is asked about finding "".
+void TestFindDialog::emptyFieldFindsNothing()
+{
+    QFETCH(QString, how);
+    FindDialog d;
+    open(d);
+    auto *findNext = d.findChild<QPushButton *>("FindNext");
+    QSignalSpy spy(&d, &FindDialog::findNextRequested);
+    auto press = [&] {
+        if (how == "Enter")
+            QTest::keyClick(findWhat(d), Qt::Key_Return);
+        else if (how == "F3")
+            QTest::keyClick(findWhat(d), Qt::Key_F3);
+        else
+            QTest::mouseClick(findNext, Qt::LeftButton);
+    };
+
+    QVERIFY(!findNext->isEnabled());
+    QVERIFY(!d.canFindNext());
+    press();
+    d.requestFindNext();
+    QCOMPARE(spy.count(), 0);
+
+    type(findWhat(d), QStringLiteral("ж"));
+    QVERIFY(findNext->isEnabled());
+    press();
+    QCOMPARE(spy.count(), 1);
+
+    // Emptied again, by the reader or by the program.
+    QTest::keyClick(findWhat(d), Qt::Key_Backspace);
+    QVERIFY(!findNext->isEnabled());
+    press();
+    QCOMPARE(spy.count(), 1);
+    d.setFindText(QStringLiteral("закон"));
+    QVERIFY(d.canFindNext());
+    d.setFindText(QString());
+    press();
+    QCOMPARE(spy.count(), 1);
     QVERIFY(d.isVisible());
 }
 
