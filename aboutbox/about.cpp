@@ -1,5 +1,6 @@
 #include "aboutbox/about.h"
 
+#include "platform/accessiblerole.h"
 #include "platform/colortaglabel.h"
 #include "platform/compositing.h"
 #include "platform/fonts.h"
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -153,7 +155,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setGeometry(clientRect(336, 232, 23, 22));
     SpeedButton1->setText(QStringLiteral("X"));
     SpeedButton1->setToolTip(QStringLiteral("Выход"));
@@ -186,10 +188,20 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
         "QGroupBox#GroupBox2::title { subcontrol-origin: margin; subcontrol-position: top left;"
         " left: 8px; top: 0px; padding: 0px 1px; color: #000000; background: #00ff00; }"));
 
+    // The links and the close button are reached with Tab as well (the
+    // e-mail link has the focus when the window opens), Enter or Space opens
+    // a link, and Esc closes the window.
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
+        link->setFocusPolicy(Qt::TabFocus);
+        Platform::setAccessibleRole(link, QAccessible::Link);
         link->installEventFilter(this);
     }
+    setTabOrder(Label2, Label1);
+    setTabOrder(Label1, SpeedButton1);
+    installEventFilter(this); // for Esc
+    // Read as a dialog, the window's texts are read out when it opens.
+    Platform::setAccessibleRole(this, QAccessible::Dialog);
 
     // What a screen reader says: the links say where they lead.
     const QString email = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);
@@ -325,6 +337,19 @@ void TAbou::mouseReleaseEvent(QMouseEvent *event)
 
 bool TAbou::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this) {
+        // Esc closes the window. Taken before the shortcuts: as a tool window
+        // of the main window this one shares its shortcuts, Esc among them,
+        // and two shortcuts on one key would leave both silent.
+        const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (!key || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape ||
+            static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+            return QWidget::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            SpeedButton1Click();
+        return true;
+    }
     if (watched != Label1 && watched != Label2)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -337,6 +362,25 @@ bool TAbou::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint()))
             watched == Label1 ? Label1Click() : Label2Click();
         return true;
+    }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Space;
+        if (!opens || key->modifiers() & ~Qt::KeypadModifier)
+            return QWidget::eventFilter(watched, event);
+        if (!key->isAutoRepeat())
+            watched == Label1 ? Label1Click() : Label2Click();
+        return true;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // The link with the keyboard focus is underlined.
+        auto *link = static_cast<QWidget *>(watched);
+        QFont font = link->font();
+        font.setUnderline(event->type() == QEvent::FocusIn);
+        link->setFont(font);
+        return QWidget::eventFilter(watched, event);
     }
     default:
         return QWidget::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/displayguard.h"
+#include "platform/singleinstance.h"
 #include "reader/Unit1.h"
 #include "reader/commandline.h"
 #include "reader/startup.h"
@@ -34,8 +35,13 @@ int main(int argc, char *argv[])
     displayGuard.reset();
 
     prepareApplication(app);
+    // A second start in the same session only brings the running one back.
+    Platform::SingleInstance instance(QStringLiteral(MYSLETKA_APP_ID));
+    if (instance.activateRunning())
+        return 0;
     const ProgramWindows windows = createWindows(app);
     std::unique_ptr<TMysletka> main(windows.main);
+    instance.setActivationHandler([window = main.get()] { window->bringBack(); });
 
     main->show();
     const int status = app.exec();

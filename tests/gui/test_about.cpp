@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 
@@ -72,6 +75,8 @@ private slots:
     void pressOnControlDoesNotDrag();
     void linksOpen_data();
     void linksOpen();
+    void keyboard();
+    void accessiblePressOpensTheLink();
     void linkUrls_data();
     void linkUrls();
 
@@ -412,6 +417,56 @@ void TestAbout::linksOpen()
     QCOMPARE(m_catcher.opened, opened);
     QCOMPARE(abou.pos(), start);
     QVERIFY(abou.isVisible());
+}
+
+// Tab goes from the e-mail link (focused as the window opens) to the web link
+// and the close button; Enter or Space opens a link; Esc closes the window,
+// even though the main window has an Esc shortcut of its own.
+void TestAbout::keyboard()
+{
+    QWidget main;
+    int mainEscapes = 0;
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), &main), &QShortcut::activated,
+            [&mainEscapes] { ++mainEscapes; });
+    main.show();
+    TAbou abou(&main);
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowActive(&abou));
+    auto *email = abou.findChild<QLabel *>("Label2");
+    auto *web = abou.findChild<QLabel *>("Label1");
+    QTRY_COMPARE(QApplication::focusWidget(), email);
+    QVERIFY(email->font().underline());
+    QVERIFY(!web->font().underline());
+
+    QTest::keyClick(email, Qt::Key_Return);
+    QCOMPARE(m_catcher.opened, QStringList{"mailto:" + authorEmail});
+    QTest::keyClick(email, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), web);
+    QVERIFY(!email->font().underline());
+    QTest::keyClick(web, Qt::Key_Space);
+    QCOMPARE(m_catcher.opened, (QStringList{"mailto:" + authorEmail, "http://" + authorWeb}));
+    QTest::keyClick(web, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), abou.findChild<QToolButton *>("SpeedButton1"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(abou.isHidden());
+    QCOMPARE(mainEscapes, 0);
+    QCOMPARE(m_catcher.opened.size(), 2);
+}
+
+// A screen reader's press action on a link opens it, as a click does.
+void TestAbout::accessiblePressOpensTheLink()
+{
+    TAbou abou;
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    QAccessibleInterface *link =
+        QAccessible::queryAccessibleInterface(abou.findChild<QLabel *>("Label1"));
+    QVERIFY(link && link->actionInterface());
+    QCOMPARE(link->role(), QAccessible::Link);
+    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_catcher.opened, QStringList{"http://" + authorWeb});
 }
 
 void TestAbout::linkUrls_data()
