@@ -3,6 +3,7 @@
 #include "platform/accessiblerole.h"
 #include "platform/colortaglabel.h"
 #include "platform/compositing.h"
+#include "platform/fonts.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -122,8 +123,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     setObjectName(QStringLiteral("Abou"));
     setWindowTitle(QStringLiteral("Abou"));
     setGeometry(192, 107, 544, 375);
-    QFont designFont(QStringLiteral("MS Sans Serif"));
-    designFont.setPixelSize(11);
+    const QFont designFont = Platform::windowFont();
     setFont(designFont);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, clLime);

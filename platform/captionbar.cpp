@@ -1,11 +1,14 @@
 #include "platform/captionbar.h"
 
+#include "platform/fonts.h"
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <QtMath>
 
 #include <functional>
 
@@ -135,8 +138,7 @@ bool systemMoveIsReliable()
 
 CaptionBar::CaptionBar(QWidget *parent) : QWidget(parent)
 {
-    QFont titleFont(QStringLiteral("MS Sans Serif"));
-    titleFont.setPixelSize(11);
+    QFont titleFont = Platform::windowFont();
     titleFont.setBold(true);
     setFont(titleFont);
     setFixedHeight(Height);
@@ -189,8 +191,10 @@ QRect CaptionBar::titleBoxRect() const
     const int left = iconRect().right() + 1 + Margin;
     const int right = minimizeButtonRect().left() - Margin;
     const int space = right - left;
-    // Bevel, padding and the one-pixel light and shadow offsets around the text.
-    const int wanted = fontMetrics().horizontalAdvance(text) + 10;
+    // Bevel, padding and the one-pixel light and shadow offsets around the
+    // text, which is measured unrounded: a box one fraction of a pixel short
+    // would cut the title.
+    const int wanted = qCeil(QFontMetricsF(font()).horizontalAdvance(text)) + 10;
     const int boxWidth = qMin(wanted, space);
     if (boxWidth <= 10)
         return {};
@@ -202,9 +206,12 @@ QSize CaptionBar::sizeHint() const
     return QSize(IconSize + 2 * ButtonSize.width() + 4 * Margin, Height);
 }
 
-QString CaptionBar::shownTitle(int maxTextWidth) const
+QString CaptionBar::shownTitle() const
 {
-    return fontMetrics().elidedText(m_title.trimmed(), Qt::ElideRight, maxTextWidth);
+    const QRect box = titleBoxRect();
+    if (box.isEmpty())
+        return {};
+    return QFontMetricsF(font()).elidedText(m_title.trimmed(), Qt::ElideRight, box.width() - 10);
 }
 
 void CaptionBar::layoutParts()
@@ -231,7 +238,7 @@ void CaptionBar::paintEvent(QPaintEvent *)
 
     // Volumetric text: a light copy up-left, a shadow copy down-right, the face on top.
     const QRect textRect = box.adjusted(4, 1, -4, -1);
-    const QString text = shownTitle(textRect.width() - 2);
+    const QString text = shownTitle();
     p.setFont(font());
     p.setPen(pal.color(QPalette::Light));
     p.drawText(textRect.translated(-1, -1), Qt::AlignCenter, text);

@@ -28,6 +28,9 @@ public:
     QRect minimizeButtonRect() const;
     QRect closeButtonRect() const;
     QRect titleBoxRect() const;
+    // The title as drawn in its box: trimmed, and cut with an ellipsis only
+    // when the box cannot hold it.
+    QString shownTitle() const;
 
     // The strip's own controls, for the window to name to assistive technology.
     QWidget *iconButton() const { return m_iconButton; }
@@ -52,7 +55,6 @@ protected:
 
 private:
     void layoutParts();
-    QString shownTitle(int maxTextWidth) const;
 
     QString m_title;
     QIcon m_icon;

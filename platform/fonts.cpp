@@ -10,7 +10,15 @@ namespace Platform {
 
 QStringList designFontCandidates()
 {
-    return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    // Carlito (fonts-crosextra-carlito) is the substitute because it is the
+    // narrowest legible sans with Cyrillic that Debian ships: measured with
+    // Qt at 11 pixels, it keeps every aphorism line of both pages within the
+    // views' width at any hinting and at 100 % and 200 % (widest 381 of
+    // 383 px), where Liberation Sans breaks 54 lines of page 1 and 29 of
+    // page 2 again and PT Sans 3 of each; it holds the design's labels too.
+    // Liberation Sans and DejaVu Sans, wider, only stand in when it is missing.
+    return {QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("DejaVu Sans")};
 }
 
 std::vector<std::pair<QString, int>> designLabelTexts()
@@ -23,6 +31,14 @@ std::vector<std::pair<QString, int>> designLabelTexts()
 }
 
 namespace {
+
+// Among the installed families by its own name. QFontDatabase::hasFamily asks
+// fontconfig to resolve the name as an alias first, which costs more at start
+// than the whole list, and a family found only as an alias is not installed.
+bool isInstalled(const QString &family)
+{
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
 
 // How many pixels the widest design text sticks out of its label (<= 0: fits).
 int worstOverflow(const QString &family)
@@ -41,7 +57,7 @@ int worstOverflow(const QString &family)
 bool fitsDesignLabels(const QString &family)
 {
     // A missing family would be measured in whatever font Qt falls back to.
-    return QFontDatabase::hasFamily(family) && worstOverflow(family) <= 0;
+    return isInstalled(family) && worstOverflow(family) <= 0;
 }
 
 QString chooseDesignSubstitute(const QStringList &candidates)
@@ -49,7 +65,7 @@ QString chooseDesignSubstitute(const QStringList &candidates)
     QString best;
     int bestOverflow = std::numeric_limits<int>::max();
     for (const QString &family : candidates) {
-        if (!QFontDatabase::hasFamily(family))
+        if (!isInstalled(family))
             continue;
         const int overflow = worstOverflow(family);
         if (overflow <= 0)
@@ -62,19 +78,25 @@ QString chooseDesignSubstitute(const QStringList &candidates)
     return best;
 }
 
+namespace {
+// The candidate installFontSubstitutions put in for the design name.
+QString installedSubstitute;
+} // namespace
+
 void installFontSubstitutions()
 {
     // The preferred candidate holds the design's labels (the tests measure it),
     // so at start it only has to be installed; measuring, which loads each
     // candidate's glyphs, is left for the fallbacks.
     const QStringList candidates = designFontCandidates();
-    const QString substitute = QFontDatabase::hasFamily(candidates.first())
+    const QString substitute = isInstalled(candidates.first())
                                    ? candidates.first()
                                    : chooseDesignSubstitute(candidates);
     if (substitute.isEmpty())
         return; // leave it to fontconfig's own aliases
     QFont::removeSubstitutions(designFontFamily);
     QFont::insertSubstitution(designFontFamily, substitute);
+    installedSubstitute = substitute;
 }
 
 QFont designFont()
@@ -83,6 +105,14 @@ QFont designFont()
     font.setPixelSize(designFontPixelSize);
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
+    return font;
+}
+
+QFont windowFont()
+{
+    QFont font = designFont();
+    if (!installedSubstitute.isEmpty())
+        font.setFamily(installedSubstitute);
     return font;
 }
 

@@ -15,7 +15,8 @@ inline const QString designFontFamily = QStringLiteral("MS Sans Serif");
 inline constexpr int designFontPixelSize = 11;
 
 // Real sans fonts with Cyrillic that Debian ships, in order of preference:
-// Liberation Sans (package fonts-liberation2), DejaVu Sans (fonts-dejavu-core).
+// Carlito (package fonts-crosextra-carlito), Liberation Sans
+// (fonts-liberation2), DejaVu Sans (fonts-dejavu-core).
 QStringList designFontCandidates();
 
 // The longest label texts of the design with the widths (pixels) their labels
@@ -34,7 +35,16 @@ QString chooseDesignSubstitute(const QStringList &candidates);
 // any window is created; calling it again is harmless.
 void installFontSubstitutions();
 
-// "MS Sans Serif", 11 pixels, normal weight.
+// "MS Sans Serif", 11 pixels, normal weight: the design's own name, which the
+// font chooser starts from.
 QFont designFont();
+
+// The design font as the windows use it: the installed substitute named by its
+// own family, at the design size (designFont() until installFontSubstitutions
+// has found one). Qt cannot find the design name among the installed families,
+// and every failed look-up, for each script and style, sets off a search
+// through all fonts for fallbacks: naming the substitute spares the windows
+// that at start.
+QFont windowFont();
 
 } // namespace Platform

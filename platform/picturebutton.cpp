@@ -4,20 +4,46 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
+PictureStats stats;
+
+// The size the SVG's root element declares, read without parsing the drawing;
+// empty when the file is missing or the size is not in plain pixels.
+QSize declaredSize(const QString &file)
+{
+    QFile svg(file);
+    if (!svg.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        bool wide = false;
+        bool high = false;
+        const QSize size(xml.attributes().value(QLatin1String("width")).toInt(&wide),
+                         xml.attributes().value(QLatin1String("height")).toInt(&high));
+        return wide && high ? size : QSize();
+    }
+    return {};
+}
+
 // Qt's own SVG icons parse the file twice when created and again for every
 // size drawn, and offer a window system four sizes it did not ask for. This
-// one parses the picture once, when it is first needed, and draws each size
-// and mode once.
+// one draws each size and mode once: from the bitmap the build made for that
+// size when there is one (the sizes the windows draw at start, at 100 % and
+// 200 %), else from the SVG, parsed when first needed.
 class SvgPictureEngine final : public QIconEngine
 {
 public:
@@ -25,12 +51,12 @@ public:
 
     QIconEngine *clone() const override { return new SvgPictureEngine(*this); }
     QString key() const override { return QStringLiteral("SvgPicture"); }
-    bool isNull() override { return !renderer().isValid(); }
+    bool isNull() override { return ownSize().isEmpty(); }
 
     // The picture's own size, fitted into the size asked for.
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        QSize own = renderer().defaultSize();
+        QSize own = ownSize();
         if (!own.isEmpty())
             own.scale(size, Qt::KeepAspectRatio);
         return own;
@@ -40,7 +66,7 @@ public:
     // icon is offered in.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        const QSize own = renderer().defaultSize();
+        const QSize own = ownSize();
         if (own.isEmpty())
             return {};
         return {own, own * 2};
@@ -57,12 +83,7 @@ public:
             found != m_shared->pixmaps.cend())
             return *found;
 
-        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer().render(&painter);
-        painter.end();
-        QPixmap result = QPixmap::fromImage(std::move(image));
+        QPixmap result = QPixmap::fromImage(draw(fitted));
         // Disabled and selected looks come from the style, as for any icon.
         if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             QStyleOption option;
@@ -90,9 +111,41 @@ private:
     {
         explicit Shared(const QString &svgFile) : file(svgFile) {}
         QString file;
+        std::optional<QSize> own;
         std::unique_ptr<QSvgRenderer> renderer;
         QHash<QString, QPixmap> pixmaps;
     };
+
+    QSize ownSize()
+    {
+        if (!m_shared->own) {
+            QSize own = declaredSize(m_shared->file);
+            if (own.isEmpty())
+                own = renderer().defaultSize();
+            m_shared->own = own;
+        }
+        return *m_shared->own;
+    }
+
+    QImage draw(const QSize &size)
+    {
+        // Read as PNG outright: guessing the format would load and ask every
+        // image plugin first.
+        QImageReader reader(pictureBitmapPath(m_shared->file, size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage bitmap = reader.read();
+        if (!bitmap.isNull() && bitmap.size() == size) {
+            ++stats.fromBitmap;
+            return bitmap;
+        }
+        ++stats.fromSvg;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer().render(&painter);
+        painter.end();
+        return image;
+    }
 
     QSvgRenderer &renderer()
     {
@@ -105,6 +158,22 @@ private:
 };
 
 } // namespace
+
+QString pictureBitmapPath(const QString &svgResource, const QSize &size)
+{
+    const QLatin1String icons(":/icons/");
+    const QLatin1String svg(".svg");
+    if (!svgResource.startsWith(icons) || !svgResource.endsWith(svg))
+        return {};
+    const QStringView name =
+        QStringView(svgResource).sliced(icons.size(), svgResource.size() - icons.size() - svg.size());
+    return QStringLiteral(":/pictures/%1/%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+}
+
+PictureStats pictureStats()
+{
+    return stats;
+}
 
 QIcon svgPicture(const QString &svgResource)
 {

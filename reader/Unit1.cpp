@@ -182,7 +182,7 @@ void TMysletka::createControls()
 {
     setCaption(Caption);
     setCaptionIcon(svgPicture(QStringLiteral(":/icons/mysletka.svg")));
-    setFont(Platform::designFont());
+    setFont(Platform::windowFont());
     setClientSize(QSize(409, 319));
     move(237, 138);
 
@@ -228,7 +228,7 @@ void TMysletka::createControls()
         auto *v = new TextView(client);
         v->setObjectName(QLatin1String(name));
         v->setGeometry(geometry);
-        v->setFont(Platform::designFont());
+        v->setFont(Platform::windowFont());
         setViewColors(v, ClLime, background);
         v->setLines(Documents::lines(page));
         return v;

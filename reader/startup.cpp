@@ -17,7 +17,7 @@ void prepareApplication(TApplication &app)
     QGuiApplication::setDesktopFileName(QStringLiteral(MYSLETKA_APP_ID));
     Platform::installFontSubstitutions();
     // Windows, views and choosers all start from the design font.
-    app.setFont(Platform::designFont());
+    app.setFont(Platform::windowFont());
     Platform::quitOnTerminationSignals();
 }
 

@@ -1,33 +1,61 @@
-// Build-time tool: renders an SVG into a square PNG of the given size, for
-// the icon themes that still look for bitmaps.
+// Build-time tool: renders an SVG into PNGs of the given sizes, for the icon
+// themes that still look for bitmaps and for the pictures the windows draw at
+// start (platform/picturebutton.cpp).
+//   svg2png INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...
+// SIZE is N for a square or WxH.
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
 
+namespace {
+
+QSize parseSize(const QByteArray &text)
+{
+    const QList<QByteArray> parts = text.split('x');
+    bool wide = false;
+    bool high = false;
+    const int width = parts.first().toInt(&wide);
+    const int height = parts.size() == 2 ? parts.last().toInt(&high) : width;
+    if (!wide || (parts.size() == 2 && !high) || parts.size() > 2 || width <= 0 || height <= 0)
+        return {};
+    return {width, height};
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s INPUT.svg OUTPUT.png SIZE\n", argv[0]);
+    if (argc < 4 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: %s INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...\n",
+                     argv[0]);
         return 2;
     }
     // Shapes only, no text: painting into an image needs no application object
     // and so no display or platform plugin at build time.
-    const int size = QByteArray(argv[3]).toInt();
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
-    if (!renderer.isValid() || size <= 0) {
-        std::fprintf(stderr, "svg2png: cannot render %s at %s pixels\n", argv[1], argv[3]);
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "svg2png: cannot read %s\n", argv[1]);
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "svg2png: cannot write %s\n", argv[2]);
-        return 1;
+    for (int i = 2; i < argc; i += 2) {
+        const QSize size = parseSize(argv[i + 1]);
+        if (size.isEmpty()) {
+            std::fprintf(stderr, "svg2png: bad size %s\n", argv[i + 1]);
+            return 1;
+        }
+        // The same steps as the program's own drawing of a picture, so the
+        // bitmap matches it pixel for pixel.
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        if (!image.save(QString::fromLocal8Bit(argv[i]), "PNG", 100)) {
+            std::fprintf(stderr, "svg2png: cannot write %s\n", argv[i]);
+            return 1;
+        }
     }
     return 0;
 }

@@ -22,7 +22,7 @@ deb=$(ls "$E2E_TMP"/package/*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = mysletka ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
 # Libraries from dpkg-shlibdeps, then what it cannot see: the SVG plugin and the fonts.
-for wanted in libc6 libqt6core6 libqt6widgets6 libqt6svg6 fonts-liberation2; do
+for wanted in libc6 libqt6core6 libqt6widgets6 libqt6svg6 fonts-crosextra-carlito; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "no $wanted in Depends: $depends"
 done
 # Qt's Wayland plugin, so that the program runs as a native Wayland client, and

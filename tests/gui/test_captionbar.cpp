@@ -1,4 +1,5 @@
 #include "platform/captionbar.h"
+#include "platform/fonts.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -56,6 +57,9 @@ class TestCaptionBar : public QObject
     Q_OBJECT
 
 private slots:
+    // The title in the font the program draws it in.
+    void initTestCase() { Platform::installFontSubstitutions(); }
+
     void partsSitInTheStrip()
     {
         Host host;
@@ -92,17 +96,20 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("boxed");
-        QTest::newRow("padded main caption") << MainCaption << true;
-        QTest::newRow("plain title") << QStringLiteral("Мыслетка v1.5") << true;
-        QTest::newRow("spaces only") << QString(10, QLatin1Char(' ')) << false;
-        QTest::newRow("empty") << QString() << false;
-        QTest::newRow("too long") << QStringLiteral("Очень длинный заголовок ").repeated(6) << true;
+        QTest::addColumn<bool>("fits"); // the whole text inside its box
+        QTest::newRow("padded main caption") << MainCaption << true << true;
+        QTest::newRow("plain title") << QStringLiteral("Мыслетка v1.5") << true << true;
+        QTest::newRow("spaces only") << QString(10, QLatin1Char(' ')) << false << false;
+        QTest::newRow("empty") << QString() << false << false;
+        QTest::newRow("too long") << QStringLiteral("Очень длинный заголовок ").repeated(6) << true
+                                  << false;
     }
 
     void titleBox()
     {
         QFETCH(QString, title);
         QFETCH(bool, boxed);
+        QFETCH(bool, fits);
         Host host;
         CaptionBar *bar = host.bar;
         bar->setTitle(title);
@@ -120,8 +127,14 @@ private slots:
         QVERIFY(qAbs((box.left() + box.right()) - (spaceLeft + spaceRight)) <= 3);
         QVERIFY(box.top() >= 0 && box.bottom() < CaptionBar::Height);
         const int textWidth = bar->fontMetrics().horizontalAdvance(title.trimmed());
-        if (textWidth + 10 < spaceRight - spaceLeft)
+        QCOMPARE(textWidth + 10 < spaceRight - spaceLeft, fits);
+        if (fits) {
             QVERIFY(box.width() > textWidth && box.width() <= textWidth + 12);
+            QCOMPARE(bar->shownTitle(), title.trimmed());
+        } else {
+            QVERIFY(box.width() < textWidth + 10); // cut to the space there is
+            QVERIFY(bar->shownTitle().endsWith(QChar(0x2026)));
+        }
     }
 
     void paintsVolumetricTitleOnButtonFace()

@@ -45,6 +45,19 @@ private slots:
         QCOMPARE(info.pixelSize(), 11);
     }
 
+    // The windows name the substitute itself, so Qt finds it without first
+    // failing on the design name; the chooser keeps the design name.
+    void windowFontIsTheSubstituteAtTheDesignSize()
+    {
+        const QFont font = windowFont();
+        QCOMPARE(font.family(), chooseDesignSubstitute(designFontCandidates()));
+        QCOMPARE(font.pixelSize(), designFontPixelSize);
+        QCOMPARE(font.weight(), QFont::Normal);
+        QVERIFY(!font.italic());
+        QCOMPARE(QFontInfo(font).family(), QFontInfo(designFont()).family());
+        QCOMPARE(designFont().family(), designFontFamily);
+    }
+
     void installingAgainKeepsOneSubstitute()
     {
         const QStringList before = QFont::substitutes(designFontFamily);

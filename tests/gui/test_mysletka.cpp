@@ -166,7 +166,9 @@ private slots:
         QCOMPARE(v->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(v->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(textColor(v), Lime);
-        QCOMPARE(v->font().family(), QString("MS Sans Serif"));
+        // The design font, named by the family that stands in for it.
+        QCOMPARE(v->font().family(),
+                 Platform::chooseDesignSubstitute(Platform::designFontCandidates()));
         QCOMPARE(v->font().pixelSize(), 11);
         // Dark grey behind pages 1 and laws; page 2's frame colour is darker still.
         const QColor shadow = QApplication::palette().color(QPalette::Shadow);

@@ -1,6 +1,9 @@
 #include "platform/picturebutton.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QRegularExpression>
@@ -167,6 +170,70 @@ private slots:
         // Asked again, the same drawing comes back; a disabled one looks different.
         QCOMPARE(icon.pixmap(asked).cacheKey(), icon.pixmap(asked).cacheKey());
         QVERIFY(icon.pixmap(asked, QIcon::Disabled).toImage() != icon.pixmap(asked).toImage());
+    }
+
+    // The bitmaps the build made are the SVG drawn at their size, pixel for
+    // pixel, so a picture looks the same whichever way it is drawn.
+    void bitmapsAreTheirSvgDrawn()
+    {
+        int bitmaps = 0;
+        QDirIterator it(QStringLiteral(":/pictures"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString svg = QStringLiteral(":/icons/%1.svg").arg(it.fileInfo().dir().dirName());
+            const QStringList wh = it.fileInfo().completeBaseName().split('x');
+            QCOMPARE(wh.size(), 2);
+            const QSize size(wh.first().toInt(), wh.last().toInt());
+            QCOMPARE(pictureBitmapPath(svg, size), path);
+
+            QSvgRenderer renderer(svg);
+            QVERIFY2(renderer.isValid(), qPrintable(svg));
+            QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+            painter.end();
+            const QImage bitmap(path);
+            QCOMPARE(bitmap.size(), size);
+            QVERIFY2(bitmap.convertToFormat(QImage::Format_ARGB32) ==
+                         drawn.convertToFormat(QImage::Format_ARGB32),
+                     qPrintable(path));
+            ++bitmaps;
+        }
+        // Each of the eleven pictures at its own size and twice that at least.
+        QVERIFY2(bitmaps >= 22, qPrintable(QString::number(bitmaps)));
+    }
+
+    // A size with a bitmap comes from it; any other is drawn from the SVG.
+    void svgPictureTakesTheBitmapOfItsSize_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<bool>("bitmap");
+        QTest::newRow("own size") << QSize(50, 50) << true;
+        QTest::newRow("own size at 200 %") << QSize(100, 100) << true;
+        QTest::newRow("shrunk by the button") << QSize(31, 47) << true;
+        QTest::newRow("shrunk at 200 %") << QSize(62, 94) << true;
+        QTest::newRow("150 %") << QSize(75, 75) << false;
+        QTest::newRow("tray size") << QSize(22, 22) << false;
+    }
+
+    void svgPictureTakesTheBitmapOfItsSize()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(bool, bitmap);
+        const QString svg = QStringLiteral(":/icons/about.svg");
+        const QIcon icon = svgPicture(svg);
+        const QSize fitted = icon.actualSize(asked);
+        QCOMPARE(QFile::exists(pictureBitmapPath(svg, fitted)), bitmap);
+
+        const PictureStats before = pictureStats();
+        const QPixmap pixmap = icon.pixmap(asked);
+        QCOMPARE(pixmap.size(), fitted);
+        const PictureStats after = pictureStats();
+        QCOMPARE(after.fromBitmap - before.fromBitmap, bitmap ? 1 : 0);
+        QCOMPARE(after.fromSvg - before.fromSvg, bitmap ? 0 : 1);
+        const double painted = coverage(pixmap.toImage());
+        QVERIFY2(painted > 0.1 && painted < 0.95, qPrintable(QString::number(painted)));
     }
 
     void svgPictureOfAMissingFileIsNull()
