@@ -1,6 +1,5 @@
 # The about window's author settings, checked before anything else is looked
-# for so that a bad value stops the configure at once. The root CMakeLists
-# declares the same defaults; whichever comes first makes the cache entry.
+# for so that a bad value stops the configure at once.
 set(MYSLETKA_AUTHOR_NAME "Автор Мыслетки" CACHE STRING "Author's name shown in the about window")
 set(MYSLETKA_AUTHOR_EMAIL "author@example.org" CACHE STRING "Author's e-mail address (no scheme)")
 set(MYSLETKA_AUTHOR_WEB "www.example.org" CACHE STRING "Author's web address (no scheme)")

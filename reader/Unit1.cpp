@@ -1,5 +1,7 @@
 #include "reader/Unit1.h"
 
+#include "config-mysletka.h"
+
 #include "aboutbox/about.h"
 #include "documents/documents.h"
 #include "platform/bevel.h"
@@ -29,7 +31,8 @@ namespace {
 // The design moves the title towards the middle of the caption strip with
 // leading spaces; the window title and the taskbar go without them.
 constexpr int CaptionIndent = 37;
-const QString Caption = QString(CaptionIndent, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+const QString Title = QStringLiteral(MYSLETKA_TITLE);
+const QString Caption = QString(CaptionIndent, QLatin1Char(' ')) + Title;
 const QColor ClLime(0x00, 0xFF, 0x00);
 
 // The scheme's dark 3-D shadow, behind pages 1 and laws. Qt's shadow role is the
@@ -66,7 +69,7 @@ struct AccessibleText
 
 void setAccessibleTexts(TMysletka *w)
 {
-    w->setAccessibleName(QStringLiteral("Мыслетка v1.5"));
+    w->setAccessibleName(Title);
     for (PictureButton *button : w->findChildren<PictureButton *>())
         button->setAccessibleName(button->hint());
     const CaptionBar *caption = w->glCaption1;
@@ -216,7 +219,7 @@ void TMysletka::createControls()
 
     DCMinTray1 = new TDCMinTray(this);
     DCMinTray1->setObjectName(QStringLiteral("DCMinTray1"));
-    DCMinTray1->setHint(QStringLiteral("Мыслетка v1.5"));
+    DCMinTray1->setHint(Title);
 
     SpeedButton6 = button("SpeedButton6", "tab-laws", {240, 269, 57, 49}, {45, 45},
                           QStringLiteral("Перейти на вкладку Дурацкие законы"));

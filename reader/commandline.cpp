@@ -1,5 +1,7 @@
 #include "reader/commandline.h"
 
+#include "config-mysletka.h"
+
 #include <cstring>
 
 CommandLineAction commandLineAction(int argc, const char *const argv[])

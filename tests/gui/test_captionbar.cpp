@@ -1,3 +1,4 @@
+#include "config-mysletka.h"
 #include "platform/captionbar.h"
 #include "platform/fonts.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString MainCaption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+const QString MainCaption = QString(37, QLatin1Char(' ')) + QStringLiteral(MYSLETKA_TITLE);
 
 // A window holding one bar, as wide as the main window's strip.
 struct Host
@@ -98,7 +99,7 @@ private slots:
         QTest::addColumn<bool>("boxed");
         QTest::addColumn<bool>("fits"); // the whole text inside its box
         QTest::newRow("padded main caption") << MainCaption << true << true;
-        QTest::newRow("plain title") << QStringLiteral("Мыслетка v1.5") << true << true;
+        QTest::newRow("plain title") << QStringLiteral(MYSLETKA_TITLE) << true << true;
         QTest::newRow("spaces only") << QString(10, QLatin1Char(' ')) << false << false;
         QTest::newRow("empty") << QString() << false << false;
         QTest::newRow("too long") << QStringLiteral("Очень длинный заголовок ").repeated(6) << true

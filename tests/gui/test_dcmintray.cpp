@@ -1,6 +1,7 @@
 // The tray minimiser on an offscreen window, with a fake notification-area
 // icon (offscreen has no tray). Runs on the program's own application object,
 // so "the application's main window" is the real thing.
+#include "config-mysletka.h"
 #include "platform/application.h"
 #include "platform/syscommand.h"
 #include "platform/taskbar.h"
@@ -130,7 +131,7 @@ private:
         TDCMinTray *tray = nullptr;
     };
     // A shown window with an attached minimiser holding the fake icon.
-    std::unique_ptr<Fixture> attachedFixture(const QString &hint = QStringLiteral("Мыслетка v1.5"));
+    std::unique_ptr<Fixture> attachedFixture(const QString &hint = QStringLiteral(MYSLETKA_TITLE));
 };
 
 void TestDCMinTray::init()
@@ -214,7 +215,7 @@ void TestDCMinTray::minimizeRequestHidesWindowAndShowsIcon_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("tip");
 
-    QTest::newRow("hint") << QStringLiteral("Мыслетка v1.5") << QStringLiteral("Мыслетка v1.5");
+    QTest::newRow("hint") << QStringLiteral(MYSLETKA_TITLE) << QStringLiteral(MYSLETKA_TITLE);
     QTest::newRow("no hint: the caption") << QString() << QStringLiteral("Caption");
     QTest::newRow("long hint cut") << QString(80, QChar(0x044F)) << QString(63, QChar(0x044F));
 }
@@ -356,7 +357,7 @@ void TestDCMinTray::hint_data()
     QTest::addColumn<int>("tipUpdates"); // after the change
     QTest::addColumn<QString>("tip");
 
-    const QString hint = QStringLiteral("Мыслетка v1.5");
+    const QString hint = QStringLiteral(MYSLETKA_TITLE);
     QTest::newRow("same text: nothing") << true << hint << 0 << hint;
     QTest::newRow("new text shows at once")
         << true << QStringLiteral("Другой") << 1 << QStringLiteral("Другой");

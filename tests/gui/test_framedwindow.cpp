@@ -1,3 +1,4 @@
+#include "config-mysletka.h"
 #include "platform/captionbar.h"
 #include "platform/framedwindow.h"
 
@@ -44,7 +45,7 @@ struct Fixture
     Fixture()
     {
         window.setClientSize(QSize(409, 319));
-        window.setCaption(QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5"));
+        window.setCaption(QString(37, QLatin1Char(' ')) + QStringLiteral(MYSLETKA_TITLE));
         window.move(100, 100);
     }
 
@@ -176,9 +177,9 @@ private slots:
     void captionAndIconReachTheStrip()
     {
         Fixture f;
-        const QString caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+        const QString caption = QString(37, QLatin1Char(' ')) + QStringLiteral(MYSLETKA_TITLE);
         QCOMPARE(f.window.caption(), caption);
-        QCOMPARE(f.window.windowTitle(), QStringLiteral("Мыслетка v1.5"));
+        QCOMPARE(f.window.windowTitle(), QStringLiteral(MYSLETKA_TITLE));
         QCOMPARE(f.window.captionBar()->title(), caption);
 
         // A title set the plain Qt way shows as well.

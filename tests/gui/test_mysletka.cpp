@@ -1,3 +1,4 @@
+#include "config-mysletka.h"
 #include "documents/documents.h"
 #include "platform/captionbar.h"
 #include "platform/finddialog.h"
@@ -93,8 +94,8 @@ private slots:
         QCOMPARE(w->pos(), QPoint(237, 138));
         QCOMPARE(w->size(), QSize(417, 346));
         QCOMPARE(w->clientArea()->geometry(), QRect(4, 23, 409, 319));
-        QCOMPARE(w->caption(), QString(37, ' ') + "Мыслетка v1.5");
-        QCOMPARE(w->windowTitle(), QStringLiteral("Мыслетка v1.5"));
+        QCOMPARE(w->caption(), QString(37, ' ') + QStringLiteral(MYSLETKA_TITLE));
+        QCOMPARE(w->windowTitle(), QStringLiteral(MYSLETKA_TITLE));
         QVERIFY(w->findChild<CaptionBar *>("glCaption1"));
     }
 

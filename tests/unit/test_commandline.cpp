@@ -1,3 +1,4 @@
+#include "config-mysletka.h"
 #include "reader/commandline.h"
 
 #include <QTest>
@@ -27,13 +28,13 @@ void TestCommandLine::action_data()
         << QStringList{"page2", "-x", "--verbose", "файл.txt"} << CommandLineAction::Run;
     QTest::newRow("among others") << QStringList{"-platform", "xcb", "--version", "more"}
                                   << CommandLineAction::Version;
-    QTest::newRow("first one wins") << QStringList{"--version", "--help"}
-                                    << CommandLineAction::Version;
+    QTest::newRow("first one wins")
+        << QStringList{"--version", "--help"} << CommandLineAction::Version;
     QTest::newRow("exact words only")
         << QStringList{"--help=1", "-help", "--HELP", "--versions", "-v", "-h"}
         << CommandLineAction::Run;
-    QTest::newRow("after -- it is an argument") << QStringList{"--", "--help"}
-                                                << CommandLineAction::Run;
+    QTest::newRow("after -- it is an argument")
+        << QStringList{"--", "--help"} << CommandLineAction::Run;
 }
 
 void TestCommandLine::action()
@@ -52,7 +53,8 @@ void TestCommandLine::action()
 
 void TestCommandLine::texts()
 {
-    QCOMPARE(QString::fromStdString(versionText()), QStringLiteral("mysletka 1.5\n"));
+    QCOMPARE(QString::fromStdString(versionText()),
+             QStringLiteral("mysletka " MYSLETKA_VERSION "\n"));
     const QString help = QString::fromStdString(helpText());
     QVERIFY(help.startsWith(QStringLiteral("Использование: mysletka")));
     QVERIFY(help.contains(QStringLiteral("--help")));

@@ -1,4 +1,5 @@
 // The tray icon's tip text: the hint, or the caption without one, cut to 63.
+#include "config-mysletka.h"
 #include "tray/dcMinTray.h"
 
 #include <QTest>
@@ -18,11 +19,11 @@ void TestDCMinTrayTip::tipText_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("expected");
 
-    const QString caption = QString(37, QLatin1Char(' ')) + QStringLiteral("Мыслетка v1.5");
+    const QString caption = QString(37, QLatin1Char(' ')) + QStringLiteral(MYSLETKA_TITLE);
     const QString sixtyThree = QString(63, QLatin1Char('x'));
 
-    QTest::newRow("hint wins") << QStringLiteral("Мыслетка v1.5") << caption
-                               << QStringLiteral("Мыслетка v1.5");
+    QTest::newRow("hint wins") << QStringLiteral(MYSLETKA_TITLE) << caption
+                               << QStringLiteral(MYSLETKA_TITLE);
     QTest::newRow("empty hint gives the caption") << QString() << caption << caption;
     QTest::newRow("both empty") << QString() << QString() << QString();
     QTest::newRow("exactly 63 stays") << sixtyThree << caption << sixtyThree;
