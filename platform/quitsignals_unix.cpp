@@ -1,11 +1,10 @@
+// POSIX: SIGTERM and SIGINT end the program through its event loop.
 #include "platform/quitsignals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
-
-#ifdef Q_OS_UNIX
-#include <QApplication>
 
 #include <cerrno>
 #include <csignal>
@@ -73,14 +72,3 @@ void quitOnTerminationSignals()
 }
 
 } // namespace Platform
-
-#else
-
-namespace Platform {
-
-// No POSIX signals here: the system ends the program its own way.
-void quitOnTerminationSignals() {}
-
-} // namespace Platform
-
-#endif
