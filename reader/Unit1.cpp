@@ -122,49 +122,6 @@ bool isOpen(const FindDialog *box)
     return box && box->isVisible();
 }
 
-FindDialog *findBox(TMysletka *w, FindDialog *&box, const char *name, void (TMysletka::*onFind)())
-{
-    if (!box) {
-        box = new FindDialog(w);
-        box->setObjectName(QLatin1String(name));
-        // The program's dialogs share its one taskbar presence: they get no button.
-        Platform::setSkipTaskbar(box, true);
-        QObject::connect(box, &FindDialog::findNextRequested, w, onFind);
-    }
-    return box;
-}
-
-FindDialog *aphorismFindBox(TMysletka *w)
-{
-    return findBox(w, w->FindDialog1, "FindDialog1", &TMysletka::FindDialog1Find);
-}
-
-FindDialog *lawsFindBox(TMysletka *w)
-{
-    return findBox(w, w->FindDialog2, "FindDialog2", &TMysletka::FindDialog2Find);
-}
-
-void addShortcuts(TMysletka *w)
-{
-    auto shortcut = [w](const QKeySequence &keys, auto action) {
-        QObject::connect(new QShortcut(keys, w), &QShortcut::activated, w, action);
-    };
-    // Ctrl+F is the search button that is in place.
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F),
-             [w] { w->page() == rpLaws ? w->SpeedButton8Click() : w->SpeedButton3Click(); });
-    // F3 and Esc act on the find box of the page showing, when it is open; F3
-    // is its Find Next, so it does nothing while the box has no text.
-    shortcut(QKeySequence(Qt::Key_F3), [w] {
-        if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1;
-            isOpen(box))
-            box->requestFindNext();
-    });
-    shortcut(QKeySequence(Qt::Key_Escape), [w] {
-        if (FindDialog *box = w->page() == rpLaws ? w->FindDialog2 : w->FindDialog1)
-            box->close();
-    });
-}
-
 void setViewBackground(TextView *view, const QColor &background)
 {
     setViewColors(view, view->palette().color(QPalette::Active, QPalette::Text), background);
@@ -274,8 +231,49 @@ void TMysletka::createControls()
 
     setAccessibleTexts(this);
     ::setTabOrder(this);
-    addShortcuts(this);
+    addShortcuts();
     showPage(rpPage1);
+}
+
+void TMysletka::addShortcuts()
+{
+    auto shortcut = [this](const QKeySequence &keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    // Ctrl+F is the search button that is in place.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        findBoxOf(m_page) == FindBox::Laws ? SpeedButton8Click() : SpeedButton3Click();
+    });
+    // F3 and Esc act on the page's find box, when it is open; F3 is its Find
+    // Next, so it does nothing while the box has no text.
+    shortcut(QKeySequence(Qt::Key_F3), [this] {
+        if (FindDialog *box = builtFindBox(findBoxOf(m_page)); isOpen(box))
+            box->requestFindNext();
+    });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (FindDialog *box = builtFindBox(findBoxOf(m_page)))
+            box->close();
+    });
+}
+
+FindDialog *TMysletka::builtFindBox(FindBox which) const
+{
+    return which == FindBox::Laws ? FindDialog2 : FindDialog1;
+}
+
+FindDialog *TMysletka::findBox(FindBox which)
+{
+    const bool laws = which == FindBox::Laws;
+    FindDialog *&box = laws ? FindDialog2 : FindDialog1;
+    if (!box) {
+        box = new FindDialog(this);
+        box->setObjectName(laws ? QStringLiteral("FindDialog2") : QStringLiteral("FindDialog1"));
+        // The program's dialogs share its one taskbar presence: they get no button.
+        Platform::setSkipTaskbar(box, true);
+        connect(box, &FindDialog::findNextRequested, this,
+                laws ? &TMysletka::FindDialog2Find : &TMysletka::FindDialog1Find);
+    }
+    return box;
 }
 
 void TMysletka::FormCreate()
@@ -298,6 +296,10 @@ void TMysletka::bringBack()
 
 void TMysletka::showPage(TReaderPage page)
 {
+    // A find box never searches a view that is hidden: leaving its pages closes it.
+    const FindBox leftBox = findBoxOf(m_page);
+    if (FindDialog *box = builtFindBox(leftBox); box && findBoxOf(page) != leftBox)
+        box->close();
     // Where the keyboard is before the switch: hiding or disabling that control
     // would otherwise let Qt pass the focus on to whatever follows it.
     QWidget *const hadFocus = focusWidget();
@@ -344,33 +346,31 @@ TextView *TMysletka::aphorismView() const
     return m_page == rpPage2 ? Memo3 : Memo1;
 }
 
+void TMysletka::stepPage(TReaderPage page)
+{
+    showPage(page);
+    // The open find box goes on from where the reader is on the page now showing.
+    if (isOpen(builtFindBox(findBoxOf(m_page))))
+        SearchStart = pageView()->selStart() + pageView()->selLength();
+}
+
 void TMysletka::Button1Click()
 {
-    showPage(pageAfterNext(m_page));
-    // An open find box goes on from where the reader is on the page now showing.
-    if (isOpen(FindDialog1))
-        SearchStart = aphorismView()->selStart() + aphorismView()->selLength();
+    stepPage(pageAfterNext(m_page));
 }
 
 void TMysletka::Button2Click()
 {
-    showPage(pageAfterPrevious(m_page));
-    if (isOpen(FindDialog1))
-        SearchStart = aphorismView()->selStart() + aphorismView()->selLength();
+    stepPage(pageAfterPrevious(m_page));
 }
 
 void TMysletka::SpeedButton6Click()
 {
-    // A find box never searches a view that is hidden.
-    if (FindDialog1)
-        FindDialog1->close();
     showPage(pageAfterLawsTab);
 }
 
 void TMysletka::SpeedButton7Click()
 {
-    if (FindDialog2)
-        FindDialog2->close();
     showPage(pageAfterAphorismTab);
 }
 
@@ -387,22 +387,22 @@ void TMysletka::SpeedButton2Click()
 
 void TMysletka::SpeedButton3Click()
 {
-    openSearch(aphorismView(), aphorismFindBox(this));
+    openSearch(aphorismView(), findBox(FindBox::Aphorisms));
 }
 
 void TMysletka::SpeedButton8Click()
 {
-    openSearch(Memo2, lawsFindBox(this));
+    openSearch(Memo2, findBox(FindBox::Laws));
 }
 
 void TMysletka::FindDialog1Find()
 {
-    findNext(aphorismView(), aphorismFindBox(this));
+    findNext(aphorismView(), findBox(FindBox::Aphorisms));
 }
 
 void TMysletka::FindDialog2Find()
 {
-    findNext(Memo2, lawsFindBox(this));
+    findNext(Memo2, findBox(FindBox::Laws));
 }
 
 void TMysletka::openSearch(TextView *view, FindDialog *dialog)

@@ -3,6 +3,7 @@
 #include "documents/readerpage.h"
 #include "platform/framedwindow.h"
 #include "reader/findstep.h"
+#include "reader/pagestate.h"
 
 #include <QColor>
 
@@ -89,6 +90,15 @@ private:
     TextView *aphorismView() const;
     // The text view of the page showing.
     TextView *pageView() const;
+    // Ctrl+F, F3 and Esc, on the find box of the page showing.
+    void addShortcuts();
+    // A find box, built on first use (FindDialog1 or FindDialog2).
+    FindDialog *findBox(FindBox which);
+    // A find box if it has been built, else null: until then it is not open.
+    FindDialog *builtFindBox(FindBox which) const;
+    // Next or previous page: showPage, and an open find box goes on from the
+    // reader's place on the page now showing.
+    void stepPage(TReaderPage page);
     // A search button: search from the caret, seed the box with the selection
     // and open it below the view.
     void openSearch(TextView *view, FindDialog *dialog);
@@ -97,7 +107,7 @@ private:
     void findNext(TextView *view, FindDialog *dialog);
 
     TReaderPage m_page = rpPage1; // the page showing
-    int SearchStart = 0;          // see searchStart()
+    int SearchStart = 0;          // of the one open find box (see FindBox)
     QColor m_background;          // last accepted background colour
 };
 

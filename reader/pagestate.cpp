@@ -43,6 +43,11 @@ PageControls pageControls(TReaderPage page)
     return pageControls(rpPage1);
 }
 
+FindBox findBoxOf(TReaderPage page)
+{
+    return page == rpLaws ? FindBox::Laws : FindBox::Aphorisms;
+}
+
 TReaderPage pageAfterNext(TReaderPage page)
 {
     return page == rpPage1 ? rpPage2 : page;

@@ -24,6 +24,18 @@ struct PageControls
 
 PageControls pageControls(TReaderPage page);
 
+// The find box whose search a page opens: Ctrl+F, F3 and Esc act on it, and
+// its Find Next searches the page's view. The two aphorism pages share one, so
+// it stays open across a page step and goes on from where the reader is; a
+// switch to a page of another box closes the box of the page left. So at most
+// one box is ever open, and the one search start belongs to it.
+enum class FindBox
+{
+    Aphorisms, // FindDialog1, opened by SpeedButton3
+    Laws       // FindDialog2, opened by SpeedButton8
+};
+FindBox findBoxOf(TReaderPage page);
+
 // The page the next/previous and tab buttons lead to. The tab button back to
 // the aphorisms always returns to page 1.
 TReaderPage pageAfterNext(TReaderPage page);
