@@ -2,7 +2,6 @@
 
 #include "config-mysletka.h"
 
-#include "aboutbox/about.h"
 #include "documents/documents.h"
 #include "platform/bevel.h"
 #include "platform/captionbar.h"
@@ -381,8 +380,7 @@ void TMysletka::SpeedButton1Click()
 
 void TMysletka::SpeedButton2Click()
 {
-    if (Abou)
-        Abou->showInFront();
+    emit aboutRequested();
 }
 
 void TMysletka::SpeedButton3Click()

@@ -64,11 +64,15 @@ public:
     FindDialog *FindDialog2 = nullptr;     // find box of the laws page
     PictureButton *SpeedButton8 = nullptr; // laws search (opens FindDialog2)
 
+signals:
+    // The about button: whoever creates the windows shows the about window.
+    void aboutRequested();
+
 public slots:
     // Event handlers, in the design's order.
     void FindDialog1Find();   // Find Next in the aphorism page showing
     void SpeedButton1Click(); // closes the window, which ends the program
-    void SpeedButton2Click(); // shows the about window
+    void SpeedButton2Click(); // asks for the about window (aboutRequested)
     void SpeedButton3Click(); // opens the aphorism search
     void SpeedButton4Click(); // font chooser for page 1
     void SpeedButton5Click(); // colour chooser for the background

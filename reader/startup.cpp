@@ -30,6 +30,7 @@ ProgramWindows createWindows(TApplication &app)
 
     windows.about = new TAbou(windows.main);
     Abou = windows.about;
+    QObject::connect(windows.main, &TMysletka::aboutRequested, windows.about, &TAbou::showInFront);
     // Closing the main window ends the program even while the about window shows.
     windows.about->setAttribute(Qt::WA_QuitOnClose, false);
     return windows;

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -217,6 +218,14 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(!w->isMinimized());
         QCOMPARE(w->pos(), QPoint(237, 138));
+    }
+
+    // The window only asks; whoever created the windows shows the about window.
+    void aboutButtonAsksForTheAboutWindow()
+    {
+        QSignalSpy asked(w.get(), &TMysletka::aboutRequested);
+        click(w->SpeedButton2);
+        QCOMPARE(asked.count(), 1);
     }
 
     void navigation_data()
