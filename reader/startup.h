@@ -16,5 +16,6 @@ struct ProgramWindows
 // texts, design fonts and an orderly exit on termination signals.
 void prepareApplication(TApplication &app);
 
-// Creates both windows; the caller owns them and deletes them in reverse order.
+// Creates both windows. The caller owns the main window; the about window is
+// its child and goes with it.
 ProgramWindows createWindows(TApplication &app);
