@@ -1,13 +1,15 @@
 #include "aboutbox/about.h"
 
 #include "platform/accessiblerole.h"
+#include "platform/captionbar.h"
 #include "platform/colortaglabel.h"
 #include "platform/compositing.h"
 #include "platform/fonts.h"
+#include "platform/framedwindow.h"
+#include "platform/windowsystem.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,9 +20,11 @@
 namespace {
 
 // Controls are placed in the design's client coordinates; the client area
-// started below a 23-pixel title bar and inside a 4-pixel frame that this
-// frameless window no longer has, so everything keeps its old place on screen.
-constexpr QPoint clientOrigin(4, 23);
+// started inside a frame and below a caption as wide and as high as the main
+// window draws its own, which this frameless window no longer has, so
+// everything keeps its old place on screen.
+constexpr QPoint clientOrigin(FramedWindow::FrameWidth,
+                              FramedWindow::FrameWidth + CaptionBar::Height);
 
 // The visible part of the window, in window coordinates.
 const QRect shapeRect(133, 119, 275, 181);
@@ -268,10 +272,7 @@ void TAbou::FormCreate()
 
 void TAbou::FormMouseDown(Qt::MouseButton, QPoint pos)
 {
-    // On xcb the system move can lose the release (and does nothing without a
-    // window manager), so there the window follows the pointer by hand.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle() &&
-        windowHandle()->startSystemMove())
+    if (Platform::systemMoveIsReliable() && windowHandle() && windowHandle()->startSystemMove())
         return;
     m_dragging = true;
     m_dragOffset = pos;

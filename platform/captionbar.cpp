@@ -1,10 +1,10 @@
 #include "platform/captionbar.h"
 
 #include "platform/fonts.h"
+#include "platform/windowsystem.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -126,13 +126,6 @@ private:
     CaptionBar *m_bar;
     std::function<void(QPoint)> m_onPress;
 };
-
-bool systemMoveIsReliable()
-{
-    // On xcb, Qt 6.4 can lose the release after startSystemMove and leave the
-    // window stuck to the pointer; Wayland offers no other way to move.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 } // namespace
 
@@ -261,7 +254,7 @@ void CaptionBar::mousePressEvent(QMouseEvent *event)
         return;
     }
     QWidget *win = window();
-    if (systemMoveIsReliable() && win->windowHandle()) {
+    if (Platform::systemMoveIsReliable() && win->windowHandle()) {
         win->windowHandle()->startSystemMove();
         return;
     }

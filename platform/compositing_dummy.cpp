@@ -2,13 +2,13 @@
 // nothing else is known to.
 #include "platform/compositing.h"
 
-#include <QGuiApplication>
+#include "platform/windowsystem.h"
 
 namespace Platform {
 
 bool windowsComposited()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return onWayland();
 }
 
 } // namespace Platform

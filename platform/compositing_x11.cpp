@@ -2,6 +2,8 @@
 // runs (EWMH). Elsewhere, as in the fallback, only Wayland composites.
 #include "platform/compositing.h"
 
+#include "platform/windowsystem.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -17,7 +19,7 @@ bool windowsComposited()
         return false;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
-        return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        return onWayland();
     xcb_connection_t *c = x11->connection();
     // The screen Qt opened: the one DISPLAY names, 0 by default.
     char *host = nullptr;

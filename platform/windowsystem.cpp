@@ -1,0 +1,17 @@
+#include "platform/windowsystem.h"
+
+#include <QGuiApplication>
+
+namespace Platform {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool systemMoveIsReliable()
+{
+    return onWayland();
+}
+
+} // namespace Platform
