@@ -3,6 +3,7 @@
 #include "aboutbox/about.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/nosettings.h"
 #include "platform/quitsignals.h"
 #include "reader/Unit1.h"
 
@@ -12,6 +13,7 @@ void prepareApplication(TApplication &app)
     // Windows, views and choosers all start from the design font.
     app.setFont(Platform::designFont());
     Platform::quitOnTerminationSignals();
+    Platform::keepNoSettings();
 }
 
 ProgramWindows createWindows(TApplication &app)
