@@ -51,12 +51,13 @@ protected:
 
 } // namespace
 
-ConfirmAnswer confirmBox(const QString &text)
+ConfirmAnswer confirmBox(const QString &text, QWidget *parent)
 {
     ConfirmMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                          QMessageBox::NoButton);
+                          QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("ConfirmBox"));
-    // No parent: on the screen, not on a window.
+    // Placed on the screen, not on its window (see showEvent), and modal to the
+    // whole program.
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     // No taskbar button of its own, like the program's other dialogs.

@@ -25,7 +25,12 @@ ProgramWindows createWindows(TApplication &app)
 
     windows.about = new TAbou(windows.main);
     Abou = windows.about;
-    // Closing the main window ends the program even while the about window shows.
-    windows.about->setAttribute(Qt::WA_QuitOnClose, false);
+
+    // Closing the main window ends the program, and nothing else does. Left to
+    // Qt, closing the last window that counts would end it too: a dialog closed
+    // while the main window is hidden in the tray.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(windows.main, &FramedWindow::closed, &app,
+                     [] { QCoreApplication::exit(0); });
     return windows;
 }

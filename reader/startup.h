@@ -17,4 +17,5 @@ struct ProgramWindows
 void prepareApplication(TApplication &app);
 
 // Creates both windows; the caller owns them and deletes them in reverse order.
+// From then on the program ends when, and only when, the main window closes.
 ProgramWindows createWindows(TApplication &app);
