@@ -1,7 +1,9 @@
 // Fuzz target for the find step: arbitrary texts, start offsets, find texts and
-// case flags, each result checked against a slow reference written here from
+// case flags, each result checked against a plain reference written here from
 // the rules alone (lower-case R and F separately, unit for unit; first
-// occurrence at or after the start; empty find text never matches).
+// occurrence at or after the start; empty find text never matches). The
+// reference lowers the text once: inputs reach half a million units, and a
+// chain of steps would otherwise lower its rest again at every step.
 //
 // Input layout:
 //   byte 0       flags: bit 0 match case; bits 1-2 how the start is read
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -43,11 +46,13 @@ struct Case
     int start = 0;
     std::u16string find;
     std::u16string text;
+    // Each lowered once, as a whole; the text only without match case.
+    std::u16string lowerFind;
+    std::u16string lowerText;
 };
 
-std::u16string decodeRun(const uint8_t *&p, const uint8_t *end, bool stopAtSeparator)
+void decodeRun(const uint8_t *&p, const uint8_t *end, bool stopAtSeparator, std::u16string &out)
 {
-    std::u16string out;
     while (p < end) {
         const uint8_t b = *p++;
         if (b == 0xFE && stopAtSeparator)
@@ -65,36 +70,6 @@ std::u16string decodeRun(const uint8_t *&p, const uint8_t *end, bool stopAtSepar
             out.append(Alphabet[b % AlphabetSize]);
         }
     }
-    return out;
-}
-
-bool decode(const uint8_t *data, size_t size, Case &c)
-{
-    if (size < 5)
-        return false;
-    const uint8_t flags = data[0];
-    const uint8_t *p = data + 5;
-    const uint8_t *end = data + size;
-    c.matchCase = flags & 1;
-    c.find = decodeRun(p, end, true);
-    c.text = decodeRun(p, end, false);
-    const int length = int(c.text.size());
-    switch ((flags >> 1) & 3) {
-    case 0:
-        c.start = int8_t(data[1]);
-        break;
-    case 1:
-        c.start = length + int8_t(data[1]);
-        break;
-    case 2:
-        c.start = int32_t(uint32_t(data[1]) | uint32_t(data[2]) << 8 | uint32_t(data[3]) << 16 |
-                          uint32_t(data[4]) << 24);
-        break;
-    default:
-        c.start = int((data[1] | data[2] << 8) % (length + 1));
-        break;
-    }
-    return true;
 }
 
 bool isHigh(char16_t u)
@@ -108,9 +83,10 @@ bool isLow(char16_t u)
 
 // Lower-cases s on its own: a pair as one character, a lone half as itself, and
 // a character whose lower case needs a different number of units as itself.
-std::u16string referenceLower(const std::u16string &s)
+std::u16string referenceLower(std::u16string_view s)
 {
     std::u16string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         const char16_t u = s[i];
         if (isHigh(u) && i + 1 < s.size() && isLow(s[i + 1])) {
@@ -134,29 +110,60 @@ std::u16string referenceLower(const std::u16string &s)
     return out;
 }
 
-// Offset into text of the first occurrence of find at or after start, or -1.
-long long referenceFind(const std::u16string &text, int start, const std::u16string &find,
-                        bool matchCase)
+bool decode(const uint8_t *data, size_t size, Case &c)
 {
-    if (find.empty())
+    if (size < 5)
+        return false;
+    const uint8_t flags = data[0];
+    const uint8_t *p = data + 5;
+    const uint8_t *end = data + size;
+    c.matchCase = flags & 1;
+    decodeRun(p, end, true, c.find);
+    decodeRun(p, end, false, c.text);
+    c.lowerFind = referenceLower(c.find);
+    if (!c.matchCase)
+        c.lowerText = referenceLower(c.text);
+    const int length = int(c.text.size());
+    switch ((flags >> 1) & 3) {
+    case 0:
+        c.start = int8_t(data[1]);
+        break;
+    case 1:
+        c.start = length + int8_t(data[1]);
+        break;
+    case 2:
+        c.start = int32_t(uint32_t(data[1]) | uint32_t(data[2]) << 8 | uint32_t(data[3]) << 16 |
+                          uint32_t(data[4]) << 24);
+        break;
+    default:
+        c.start = int((data[1] | data[2] << 8) % (length + 1));
+        break;
+    }
+    return true;
+}
+
+// Offset into the text of the first occurrence of the find text at or after
+// start, or -1. Without match case the rest of the text from start is lowered
+// on its own: that is the whole text lowered, except where the rest begins with
+// the low half of a pair whose high half lies before start, which then stays.
+long long referenceFind(const Case &c, int start)
+{
+    if (c.find.empty())
         return -1;
     const size_t s = start < 0 ? 0 : size_t(start);
-    if (s >= text.size())
+    if (s >= c.text.size())
         return -1;
-    std::u16string rest = text.substr(s);
-    std::u16string needle = find;
-    if (!matchCase) {
-        rest = referenceLower(rest);
-        needle = referenceLower(needle);
+    const std::u16string_view text = c.matchCase ? c.text : c.lowerText;
+    const std::u16string_view find = c.matchCase ? c.find : c.lowerFind;
+    size_t from = s;
+    if (!c.matchCase && s > 0 && isHigh(c.text[s - 1]) && isLow(c.text[s])) {
+        if (s + find.size() <= text.size() && c.text[s] == find[0] &&
+            text.substr(s + 1, find.size() - 1) == find.substr(1))
+            return (long long)s;
+        from = s + 1;
     }
-    for (size_t k = 0; k + needle.size() <= rest.size(); ++k) {
-        bool same = true;
-        for (size_t j = 0; j < needle.size() && same; ++j)
-            same = rest[k + j] == needle[j];
-        if (same)
-            return (long long)(s + k);
-    }
-    return -1;
+    const size_t k = text.find(find, from);
+    return k == std::u16string_view::npos ? -1 : (long long)k;
 }
 
 void dump(const char *what, const std::u16string &s)
@@ -190,7 +197,7 @@ bool checkStep(const Case &c, const QString &text, const QString &find, int &sta
 {
     const FindResult r = findNext(text, start, find, c.matchCase);
     const long long length = (long long)c.text.size();
-    const long long expected = referenceFind(c.text, start, c.find, c.matchCase);
+    const long long expected = referenceFind(c, start);
     if (expected < 0) {
         EXPECT(!r.found, "found where the reference finds nothing");
         const long long caret = start < 0 ? 0 : (start > length ? length : start);
@@ -206,18 +213,6 @@ bool checkStep(const Case &c, const QString &text, const QString &find, int &sta
            "selection outside the text");
     EXPECT(r.selStart >= start, "selection before the start");
     EXPECT(r.nextStart == r.selStart + r.selLength, "next start is not the end of the match");
-    // The selection itself is an occurrence under the case rule: compare the
-    // selected units with the find text, both lowered on their own when needed.
-    std::u16string selected = c.text.substr(size_t(r.selStart), size_t(r.selLength));
-    std::u16string wanted = c.find;
-    if (!c.matchCase) {
-        // Lowered as part of the rest of the text, as the search sees it: a
-        // low half at the selection's start may pair with the unit before.
-        const std::u16string rest = referenceLower(c.text.substr(size_t(start < 0 ? 0 : start)));
-        selected = rest.substr(size_t(r.selStart - (start < 0 ? 0 : start)), size_t(r.selLength));
-        wanted = referenceLower(wanted);
-    }
-    EXPECT(selected == wanted, "the selection is not an occurrence of the find text");
     start = r.nextStart;
     return true;
 }
@@ -229,17 +224,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Case c;
     if (!decode(data, size, c))
         return 0;
-    // Unit for unit: QString::fromUtf16 would drop a leading byte-order mark.
-    const QString text(reinterpret_cast<const QChar *>(c.text.data()), qsizetype(c.text.size()));
-    const QString find(reinterpret_cast<const QChar *>(c.find.data()), qsizetype(c.find.size()));
+    // Unit for unit and without a copy: QString::fromUtf16 would drop a leading
+    // byte-order mark.
+    const QString text = QString::fromRawData(reinterpret_cast<const QChar *>(c.text.data()),
+                                              qsizetype(c.text.size()));
+    const QString find = QString::fromRawData(reinterpret_cast<const QChar *>(c.find.data()),
+                                              qsizetype(c.find.size()));
 
     // The lowering the search uses agrees with the reference on its own.
     if (!c.find.empty()) {
         std::u16string lowered(c.find.size(), u'\0');
         lowerCaseInPlace(c.find.data(), lowered.data(), qsizetype(c.find.size()));
-        if (lowered != referenceLower(c.find)) {
+        if (lowered != c.lowerFind) {
             dump("lowered", lowered);
-            dump("reference", referenceLower(c.find));
+            dump("reference", c.lowerFind);
             dump("of", c.find);
             std::abort();
         }

@@ -107,14 +107,14 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(bool, fromBox);
-        const QString word = QStringLiteral("не");
-        openSearchFor(page, word, 0);
+        // A find goes on from the end of the last match: of a doubled letter,
+        // the first find selects the first one and the next the second.
+        const QString word = QStringLiteral("н");
         TextView *view = viewOf(page);
-        const QString text = view->text();
-        const int first = text.indexOf(word, 0, Qt::CaseInsensitive);
-        // A find starts one character past the end of the last match.
-        const int second = text.indexOf(word, first + word.size() + 1, Qt::CaseInsensitive);
-        QVERIFY(first >= 0 && second > first);
+        const int first = view->text().indexOf(QStringLiteral("нн"));
+        QVERIFY(first >= 0);
+        const int second = first + 1;
+        openSearchFor(page, word, first);
 
         QWidget *target = view;
         if (fromBox) {

@@ -6,7 +6,6 @@
 #include "platform/picturebutton.h"
 #include "platform/textview.h"
 #include "reader/Unit1.h"
-#include "reader/pagestate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +53,22 @@ void clickMessageButton(QWidget *box, const QString &text)
     QFAIL(qPrintable("no button " + text));
 }
 
+// A control's state in the words of the page table. Only a control that shows
+// can look enabled or disabled.
+bool isInState(const QWidget *control, const QString &state)
+{
+    if (state == u"visible")
+        return control->isVisible();
+    if (state == u"hidden")
+        return !control->isVisible();
+    if (state == u"enabled")
+        return control->isVisible() && control->isEnabled();
+    if (state == u"disabled")
+        return control->isVisible() && !control->isEnabled();
+    qFatal("no such state: %s", qPrintable(state));
+    return false;
+}
+
 QColor textColor(const TextView *v)
 {
     return v->palette().color(QPalette::Active, QPalette::Text);
@@ -69,21 +84,6 @@ class TestMysletka : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TMysletka> w;
-
-    PageControls shownControls() const
-    {
-        return {.memo1Visible = !w->Memo1->isHidden(),
-                .memo3Visible = !w->Memo3->isHidden(),
-                .memo2Visible = !w->Memo2->isHidden(),
-                .button1Visible = !w->Button1->isHidden(),
-                .button1Enabled = w->Button1->isEnabled(),
-                .button2Visible = !w->Button2->isHidden(),
-                .button2Enabled = w->Button2->isEnabled(),
-                .speedButton6Enabled = w->SpeedButton6->isEnabled(),
-                .speedButton7Enabled = w->SpeedButton7->isEnabled(),
-                .speedButton3Visible = !w->SpeedButton3->isHidden(),
-                .speedButton8Visible = !w->SpeedButton8->isHidden()};
-    }
 
     void click(QWidget *button)
     {
@@ -211,18 +211,44 @@ private slots:
         QTest::newRow("next") << QStringList{"Button1"} << int(rpPage2);
         QTest::newRow("next, previous") << QStringList{"Button1", "Button2"} << int(rpPage1);
         QTest::newRow("laws") << QStringList{"SpeedButton6"} << int(rpLaws);
+        QTest::newRow("page 2, laws") << QStringList{"Button1", "SpeedButton6"} << int(rpLaws);
         QTest::newRow("page 2, laws, back")
             << QStringList{"Button1", "SpeedButton6", "SpeedButton7"} << int(rpPage1);
     }
 
+    // Each control as the reader finds it on each page, written out here rather
+    // than taken from the program's own page table.
     void navigation()
     {
         QFETCH(QStringList, buttons);
         QFETCH(int, page);
+        struct Row
+        {
+            const char *control;
+            const char *onPage[3]; // page 1, page 2, laws
+        };
+        const Row expected[] = {
+            {"Memo1", {"visible", "visible", "hidden"}}, // on page 2 under Memo3
+            {"Memo3", {"hidden", "visible", "hidden"}},
+            {"Memo2", {"hidden", "hidden", "visible"}},
+            {"Button1", {"visible, enabled", "visible, disabled", "hidden"}},
+            {"Button2", {"visible, disabled", "visible, enabled", "hidden"}},
+            {"SpeedButton6", {"enabled", "enabled", "disabled"}},
+            {"SpeedButton7", {"disabled", "disabled", "enabled"}},
+            {"SpeedButton3", {"visible", "visible", "hidden"}},
+            {"SpeedButton8", {"hidden", "hidden", "visible"}},
+        };
         for (const QString &name : buttons)
             click(w->findChild<QWidget *>(name));
         QCOMPARE(int(w->page()), page);
-        QCOMPARE(pageOfControls(shownControls()), page);
+        for (const Row &row : expected) {
+            auto *control = w->findChild<QWidget *>(row.control);
+            QVERIFY(control);
+            const QString states = QString::fromLatin1(row.onPage[page]);
+            for (const QString &state : states.split(QStringLiteral(", ")))
+                QVERIFY2(isInState(control, state),
+                         qPrintable(QStringLiteral("%1 is not %2").arg(row.control, state)));
+        }
     }
 
     void switchingKeepsEachViewsPlace()
@@ -239,24 +265,23 @@ private slots:
         click(w->Button1);
         w->Memo3->setSelection(7000, 4);
         const Place p1 = place(w->Memo1), p2 = place(w->Memo2), p3 = place(w->Memo3);
-        QVERIFY(p1.scroll > 0);
+        // Each view scrolled to its selection, even while hidden.
+        QVERIFY(p1.scroll > 0 && p2.scroll > 0 && p3.scroll > 0);
 
         click(w->SpeedButton6);
-        QVERIFY(place(w->Memo2).scroll >= 0);
-        w->Memo2->setSelection(9000, 3);
-        const Place laws = place(w->Memo2);
+        QCOMPARE(place(w->Memo2).start, p2.start);
+        QCOMPARE(place(w->Memo2).length, p2.length);
+        QCOMPARE(place(w->Memo2).scroll, p2.scroll);
         click(w->SpeedButton7);
         click(w->Button1);
         click(w->Button2);
         click(w->SpeedButton6);
-        for (auto [v, before] : {std::pair{w->Memo1, p1}, std::pair{w->Memo3, p3}}) {
+        for (auto [v, before] :
+             {std::pair{w->Memo1, p1}, std::pair{w->Memo3, p3}, std::pair{w->Memo2, p2}}) {
             QCOMPARE(place(v).start, before.start);
             QCOMPARE(place(v).length, before.length);
             QCOMPARE(place(v).scroll, before.scroll);
         }
-        QCOMPARE(place(w->Memo2).start, laws.start);
-        QCOMPARE(place(w->Memo2).scroll, laws.scroll);
-        Q_UNUSED(p2);
     }
 
     // Select a word on the page showing, open the search, and step through its
@@ -405,16 +430,41 @@ private slots:
         QVERIFY(!w->FindDialog2->isVisible());
     }
 
+    // With the box open, a page step makes the next find go on from the
+    // selection on the page now showing, not from where the other page left it.
+    void pageStepMovesSearchToThePageShowing_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("from"); // the end of that view's selection
+        QTest::newRow("next") << QStringList{} << "Button1"
+                              << "Memo3" << 405;
+        QTest::newRow("previous") << QStringList{"Button1"} << "Button2"
+                                  << "Memo1" << 5005;
+    }
+
     void pageStepMovesSearchToThePageShowing()
     {
+        QFETCH(QStringList, before);
+        QFETCH(QString, step);
+        QFETCH(QString, view);
+        QFETCH(int, from);
+        w->Memo1->setSelection(5000, 5);
         w->Memo3->setSelection(400, 5);
+        for (const QString &name : before)
+            click(w->findChild<QWidget *>(name));
         click(w->SpeedButton3);
-        click(w->Button1);
-        QCOMPARE(w->searchStart(), 405);
-        w->FindDialog1->setFindText(QStringLiteral("а"));
+        click(w->findChild<QWidget *>(step));
+        auto *v = w->findChild<TextView *>(view);
+        QCOMPARE(w->searchStart(), from);
+
+        const QString letter = QStringLiteral("а");
+        w->FindDialog1->setFindText(letter);
         emit w->FindDialog1->findNextRequested();
-        QVERIFY(w->Memo3->selStart() >= 405);
-        QCOMPARE(w->Memo3->selText(), QStringLiteral("а"));
+        QCOMPARE(v->selStart(), v->text().indexOf(letter, from, Qt::CaseInsensitive));
+        QCOMPARE(v->selText().toLower(), letter);
+        QCOMPARE(w->searchStart(), v->selStart() + letter.size());
     }
 
     void fontAcceptedUnchanged()

@@ -29,6 +29,12 @@ QList<QStringList> entriesOf(const QStringList &lines, int headingLines)
     return entries;
 }
 
+// Empty, or nothing but spaces: what separates entries.
+bool isBlank(const QString &line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });
+}
+
 int longest(const QStringList &lines)
 {
     qsizetype n = 0;
@@ -139,13 +145,15 @@ private slots:
         QTest::addColumn<int>("longestLine");
         QTest::addColumn<bool>("endsEmpty");
         QTest::addColumn<QString>("extraChars");
-        QTest::newRow("page 1") << rpPage1 << 1931 << 72 << false << QString();
-        QTest::newRow("page 2") << rpPage2 << 677 << 73 << false << u"–“”…"_s;
+        QTest::addColumn<QList<int>>("spaceLines"); // 1-based; all other blank lines are empty
+        QTest::newRow("page 1") << rpPage1 << 1931 << 72 << false << QString() << QList<int>{};
+        QTest::newRow("page 2") << rpPage2 << 677 << 73 << false << u"–“”…"_s << QList<int>{};
         // Our own text: anything Windows-1251 holds.
         QTest::newRow("laws")
             << rpLaws << 482 << 80 << true
             << u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·"
-               "ё№є»јЅѕї"_s;
+               "ё№є»јЅѕї"_s
+            << QList<int>{4, 430};
     }
 
     void pageShape()
@@ -155,17 +163,35 @@ private slots:
         QFETCH(int, longestLine);
         QFETCH(bool, endsEmpty);
         QFETCH(QString, extraChars);
+        QFETCH(QList<int>, spaceLines);
         const QStringList lines = Documents::lines(page);
         QCOMPARE(lines.size(), lineCount);
         QCOMPARE(longest(lines), longestLine);
         QCOMPARE(lines.last().isEmpty(), endsEmpty);
+        QList<int> foundSpaceLines;
         for (int i = 0; i < lines.size(); ++i) {
-            for (QChar c : lines.at(i)) {
+            const QString &line = lines.at(i);
+            for (QChar c : line) {
                 if (!inRepertoire(c, extraChars))
                     QFAIL(qPrintable(
                         u"line %1 holds U+%2"_s.arg(i + 1).arg(c.unicode(), 4, 16, QChar(u'0'))));
             }
+            if (isBlank(line)) {
+                if (!line.isEmpty())
+                    foundSpaceLines.append(i + 1);
+                continue;
+            }
+            // A reader sees a line that ends with a space go on in the next one:
+            // otherwise an entry breaks off, or runs into the next entry.
+            const bool entryGoesOn = i + 1 < lines.size() && !isBlank(lines.at(i + 1));
+            QVERIFY2(line.endsWith(u' ') == entryGoesOn,
+                     qPrintable(u"line %1: \"%2\""_s.arg(i + 1).arg(line)));
         }
+        QStringList found;
+        for (int n : foundSpaceLines)
+            found.append(QString::number(n));
+        QVERIFY2(foundSpaceLines == spaceLines,
+                 qPrintable(u"lines of spaces only: "_s + found.join(u", "_s)));
     }
 
     void aphorismEntries_data()

@@ -40,8 +40,15 @@ void TestFindStep::findNext_data()
         << QStringLiteral("xab") << -5 << QStringLiteral("ab") << true << true << 1 << 2 << 3;
     QTest::newRow("negative start miss")
         << QStringLiteral("xab") << -5 << QStringLiteral("z") << true << false << 0 << 0 << -5;
-    QTest::newRow("empty find text never matches")
-        << QStringLiteral("abc") << 1 << QString() << false << false << 1 << 0 << 1;
+    // An empty find text would "occur" at every offset, the start and the end
+    // of the text included; it must miss under both case rules.
+    for (const bool matchCase : {false, true}) {
+        const char *rule = matchCase ? "match case" : "ignore case";
+        QTest::addRow("empty find text never matches, %s", rule)
+            << QStringLiteral("abc") << 1 << QString() << matchCase << false << 1 << 0 << 1;
+        QTest::addRow("empty find text at the end never matches, %s", rule)
+            << QStringLiteral("abc") << 3 << QString() << matchCase << false << 3 << 0 << 3;
+    }
     QTest::newRow("empty text") << QString() << 0 << QStringLiteral("a") << false << false << 0 << 0
                                 << 0;
     QTest::newRow("find text longer than the rest")
