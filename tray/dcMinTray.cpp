@@ -287,14 +287,15 @@ void TDCMinTray::showCompanions()
         c.window->move(c.pos);
         c.window->show();
     }
-    // The keyboard goes back where it was; a question still open comes first.
+    if (companions.empty())
+        return;
+    // Shown, a box takes the keyboard: give it back where it was; a question
+    // still open comes first.
     QWidget *active = QApplication::activeModalWidget();
-    if (!active && m_activeBefore && m_activeBefore->isVisible())
-        active = m_activeBefore;
-    if (active && active != m_form) {
-        active->raise();
-        active->activateWindow();
-    }
+    if (!active)
+        active = m_activeBefore && m_activeBefore->isVisible() ? m_activeBefore.data() : m_form.data();
+    active->raise();
+    active->activateWindow();
 }
 
 void TDCMinTray::formDestroyed()

@@ -78,9 +78,12 @@ sleep 0.5
 alive "after Yes to a question that went to the tray"
 named 'Найти' >/dev/null || fail "Yes closed the find box"
 
-# The caption's minimise with the find box open.
+# The caption's minimise with the find box open: both come back, and the
+# keyboard with the main window, where it was.
 to_tray caption 'Найти'
 from_tray "Найти=$BOX_AT"
+active_is_main() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ]; }
+wait_for 5 active_is_main || fail "the main window is not active after the restore"
 xdotool windowactivate --sync "$(named 'Найти')" key Escape
 wait_for 10 not_named 'Найти' || fail "Esc left the find box open"
 sleep 0.5
