@@ -1,11 +1,14 @@
 #include "aboutbox/about.h"
 
+#include "platform/accessiblerole.h"
 #include "platform/colortaglabel.h"
+#include "platform/compositing.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -125,8 +128,6 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, clLime);
     setPalette(windowPalette);
-    // Opaque, filled up to the mask's own edge: without a compositing manager
-    // the half-transparent pixels of an antialiased edge show up dark.
 
     Label4 = makeLabel(this, "Label4", clientRect(152, 152, 236, 13),
                        QStringLiteral("В программе около 2000 отобраных афоризм,"), clBlack);
@@ -154,7 +155,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setGeometry(clientRect(336, 232, 23, 22));
     SpeedButton1->setText(QStringLiteral("X"));
     SpeedButton1->setToolTip(QStringLiteral("Выход"));
@@ -187,10 +188,20 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
         "QGroupBox#GroupBox2::title { subcontrol-origin: margin; subcontrol-position: top left;"
         " left: 8px; top: 0px; padding: 0px 1px; color: #000000; background: #00ff00; }"));
 
+    // The links and the close button are reached with Tab as well (the
+    // e-mail link has the focus when the window opens), Enter or Space opens
+    // a link, and Esc closes the window.
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
+        link->setFocusPolicy(Qt::TabFocus);
+        Platform::setAccessibleRole(link, QAccessible::Link);
         link->installEventFilter(this);
     }
+    setTabOrder(Label2, Label1);
+    setTabOrder(Label1, SpeedButton1);
+    installEventFilter(this); // for Esc
+    // Read as a dialog, the window's texts are read out when it opens.
+    Platform::setAccessibleRole(this, QAccessible::Dialog);
 
     // What a screen reader says: the links say where they lead.
     const QString email = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);
@@ -214,6 +225,31 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     }
 
     FormCreate();
+}
+
+TAbou::TAbou(QWidget *parent, Shape shape) : TAbou(parent)
+{
+    setShape(shape);
+}
+
+void TAbou::setShape(Shape shape)
+{
+    m_shape = shape;
+    m_shapeChosen = true;
+    // Masked: opaque, filled up to the mask's own edge, since without a
+    // compositing manager the half-transparent pixels of an antialiased edge
+    // show up dark.
+    setAttribute(Qt::WA_TranslucentBackground, shape == Shape::Painted);
+    update();
+}
+
+void TAbou::setVisible(bool visible)
+{
+    // Chosen as the native window is made: a translucent window needs a
+    // visual with alpha from the start.
+    if (visible && !m_shapeChosen && !testAttribute(Qt::WA_WState_Created))
+        setShape(Platform::windowsComposited() ? Shape::Painted : Shape::Masked);
+    QWidget::setVisible(visible);
 }
 
 void TAbou::showInFront()
@@ -256,6 +292,18 @@ void TAbou::Label2Click()
     openLink(mailtoUrl(QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL)));
 }
 
+void TAbou::paintEvent(QPaintEvent *)
+{
+    // Masked, the window's own background fill is the ellipse.
+    if (m_shape != Shape::Painted)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(clLime);
+    painter.drawEllipse(QRectF(shapeRect));
+}
+
 void TAbou::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
@@ -289,6 +337,19 @@ void TAbou::mouseReleaseEvent(QMouseEvent *event)
 
 bool TAbou::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this) {
+        // Esc closes the window. Taken before the shortcuts: as a tool window
+        // of the main window this one shares its shortcuts, Esc among them,
+        // and two shortcuts on one key would leave both silent.
+        const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (!key || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape ||
+            static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+            return QWidget::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            SpeedButton1Click();
+        return true;
+    }
     if (watched != Label1 && watched != Label2)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -301,6 +362,25 @@ bool TAbou::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint()))
             watched == Label1 ? Label1Click() : Label2Click();
         return true;
+    }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Space;
+        if (!opens || key->modifiers() & ~Qt::KeypadModifier)
+            return QWidget::eventFilter(watched, event);
+        if (!key->isAutoRepeat())
+            watched == Label1 ? Label1Click() : Label2Click();
+        return true;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // The link with the keyboard focus is underlined.
+        auto *link = static_cast<QWidget *>(watched);
+        QFont font = link->font();
+        font.setUnderline(event->type() == QEvent::FocusIn);
+        link->setFont(font);
+        return QWidget::eventFilter(watched, event);
     }
     default:
         return QWidget::eventFilter(watched, event);

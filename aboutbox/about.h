@@ -22,7 +22,24 @@ class TAbou : public QWidget
 {
     Q_OBJECT
 public:
+    // How the ellipse comes about. Either way the mask keeps the mouse inside it.
+    enum class Shape
+    {
+        // An opaque window cut to the ellipse by its mask: an X11 server
+        // without compositing, where the mask is all that shows.
+        Masked,
+        // A translucent window that paints the ellipse itself: composited
+        // desktops, where a mask may cut nothing that shows (Wayland).
+        Painted
+    };
+
+    // The shape follows the desktop, asked when the window is first shown.
     explicit TAbou(QWidget *parent = nullptr);
+    // A fixed shape, whatever the desktop.
+    TAbou(QWidget *parent, Shape shape);
+
+    Shape shape() const { return m_shape; }
+    void setVisible(bool visible) override;
 
     // The main window's about button: show if hidden, then bring to the front.
     void showInFront();
@@ -47,12 +64,17 @@ public slots:
     void Label2Click();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setShape(Shape shape);
+
+    Shape m_shape = Shape::Masked;
+    bool m_shapeChosen = false;
     bool m_dragging = false;
     QPoint m_dragOffset; // the pointer's place in the window while dragging
 };

@@ -281,6 +281,18 @@ void TMysletka::FormCreate()
     Platform::setSkipTaskbar(this, true);
 }
 
+void TMysletka::bringBack()
+{
+    if (DCMinTray1->trayIconShown()) {
+        DCMinTray1->restoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TMysletka::showPage(TReaderPage page)
 {
     // Where the keyboard is before the switch: hiding or disabling that control

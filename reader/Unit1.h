@@ -27,6 +27,10 @@ public:
     TReaderPage page() const { return m_page; }
     int searchStart() const { return SearchStart; }
 
+    // Puts the window in front of the reader, from wherever it is: the tray,
+    // minimised, or under other windows.
+    void bringBack();
+
     CaptionBar *glCaption1 = nullptr;
     FindDialog *FindDialog1 = nullptr;
     QColorDialog *ColorDialog1 = nullptr;

@@ -3,12 +3,19 @@
 #include "aboutbox/about.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/qttranslation.h"
 #include "platform/nosettings.h"
 #include "platform/quitsignals.h"
 #include "reader/Unit1.h"
 
+#include <QGuiApplication>
+
 void prepareApplication(TApplication &app)
 {
+    Platform::installQtTranslation(app);
+    // Wayland's app id, and the entry docks match the windows to (on X11 the
+    // entry's StartupWMClass names the class of our windows instead).
+    QGuiApplication::setDesktopFileName(QStringLiteral(MYSLETKA_APP_ID));
     Platform::installFontSubstitutions();
     // Windows, views and choosers all start from the design font.
     app.setFont(Platform::designFont());

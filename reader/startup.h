@@ -12,8 +12,9 @@ struct ProgramWindows
     TAbou *about = nullptr;
 };
 
-// Sets up the application object for the program's windows: design fonts, an
-// orderly exit on termination signals, and no settings read or written.
+// Sets up the application object for the program's windows: Qt's Russian
+// texts, design fonts, an orderly exit on termination signals, and no
+// settings read or written.
 void prepareApplication(TApplication &app);
 
 // Creates both windows; the caller owns them and deletes them in reverse order.

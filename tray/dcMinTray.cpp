@@ -231,6 +231,8 @@ void TDCMinTray::hideWindowFromWindowManager()
 
 void TDCMinTray::restoreFromTray()
 {
+    if (!m_trayIconShown)
+        return;
     hideTrayIcon();
     if (!m_form)
         return;

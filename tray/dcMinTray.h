@@ -93,13 +93,16 @@ public:
     // What the icon reports; the icon adapter calls it.
     void iconActivated(TTrayIcon::Reason reason);
 
+    // Brings the window back from the tray as a double click on the icon
+    // does; nothing when the icon is not shown.
+    void restoreFromTray();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void minimizeToTray();
     void hideWindowFromWindowManager();
-    void restoreFromTray();
     void formDestroyed();
     void hideCompanions();
     void showCompanions();

@@ -13,14 +13,30 @@ fail() {
         import -window root "$E2E_TMP/failure.png" 2>/dev/null &&
             echo "screenshot at $E2E_TMP/failure.png" >&2 || true
     fi
-    [ -f "$E2E_TMP/program.log" ] && { echo "--- program output:" >&2; cat "$E2E_TMP/program.log" >&2; }
+    if [ -n "${WAYLAND_DISPLAY:-}" ] && command -v grim >/dev/null; then
+        grim "$E2E_TMP/failure.png" 2>/dev/null && echo "screenshot at $E2E_TMP/failure.png" >&2 || true
+    fi
+    # Without the lines of a Wayland protocol trace (WAYLAND_DEBUG).
+    [ -f "$E2E_TMP/program.log" ] && { echo "--- program output:" >&2;
+        grep -v '^\[ *[0-9]*\.[0-9]*\] ' "$E2E_TMP/program.log" >&2 || true; }
     exit 1
+}
+
+# The accessibility bus that a test's own session bus started outlives that
+# bus: end it with the test (E2E_OWN_SESSION=1).
+stop_session_services() {
+    local pid
+    pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus 2>/dev/null |
+        awk '/uint32/ { print $2 }') || true
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
 }
 
 cleanup() {
     local pid
     [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if [ "${E2E_OWN_SESSION:-0}" = 1 ]; then stop_session_services; fi
     wait 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" != 1 ] && [ ! -f "$E2E_TMP/failure.png" ]; then rm -rf "$E2E_TMP"; fi
 }
@@ -176,4 +192,92 @@ selection_box() {
     convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 8% \
         -fill black +opaque '#308CC6' -fill white -opaque '#308CC6' \
         -format '%@' info: 2>/dev/null | awk -F'[x+]' '$1 > 1 && $2 > 1 { print $1, $2, $3, $4 }'
+}
+
+# --- Wayland: sway on its headless backend --------------------------------
+
+# start_sway: a Wayland desktop with one 1024x768 output, for the program as a
+# native Wayland client. sway refuses to run as root, so it runs as nobody with
+# a runtime folder of its own; the test and the program stay root and reach it
+# by its sockets' full paths. Exports WAYLAND_DISPLAY, SWAYSOCK and
+# QT_QPA_PLATFORM=wayland. The seat has no pointer or keyboard of its own:
+# press controls over AT-SPI, point with the virtual pointer (vpointer.c).
+start_sway() {
+    unset DISPLAY
+    export HOME="$E2E_TMP/home"
+    mkdir -p "$HOME"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    SWAY_DIR=$E2E_TMP/sway
+    chmod 711 "$E2E_TMP"
+    mkdir -m 700 "$SWAY_DIR"
+    # sway frames a window that does not negotiate its decoration, as Qt's
+    # frameless ones do not; desktops without server-side frames show none.
+    printf '%s\n' 'output HEADLESS-1 resolution 1024x768 position 0 0' 'xwayland disable' \
+        'default_border none' 'default_floating_border none' 'focus_follows_mouse no' \
+        >"$SWAY_DIR/config"
+    chown -R nobody:nogroup "$SWAY_DIR"
+    env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        setpriv --reuid=nobody --regid=nogroup --clear-groups sway -c "$SWAY_DIR/config" \
+        >"$E2E_TMP/sway.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 20 sh -c "ls '$SWAY_DIR'/wayland-? '$SWAY_DIR'/sway-ipc.*.sock" ||
+        fail "sway did not start: $(tail -n3 "$E2E_TMP/sway.log")"
+    WAYLAND_DISPLAY=$(ls -d "$SWAY_DIR"/wayland-? | head -n1)
+    SWAYSOCK=$(ls "$SWAY_DIR"/sway-ipc.*.sock | head -n1)
+    export WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM=wayland
+    wait_for 10 swaymsg -t get_outputs || fail "sway does not answer"
+}
+
+# sway's windows (the tree's nodes with a process), one a line, tab-separated:
+# visible, focused (True/False), x, y, width, height, app id, title.
+_sway_nodes() {
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+for n in walk(json.load(sys.stdin)):
+    if n.get("pid"):
+        r = n["rect"]
+        print(n.get("visible"), n.get("focused"), r["x"], r["y"], r["width"], r["height"],
+              n.get("app_id"), n.get("name") or "", sep="\t")'
+}
+
+# sway_window TITLE_REGEX: "X Y W H APP_ID" of the first shown window whose
+# title matches; fails when there is none.
+sway_window() {
+    _sway_nodes | awk -F'\t' -v re="$1" '$1 == "True" && $8 ~ re { print $3, $4, $5, $6, $7; found = 1; exit }
+        END { exit !found }'
+}
+
+# The title of the window that has the keyboard focus, empty if none.
+sway_focused() {
+    _sway_nodes | awk -F'\t' '$2 == "True" { print $8; exit }'
+}
+
+# start_wayland_program BINARY [ARGS...]: starts it and waits for its main window.
+start_wayland_program() {
+    "$@" >"$E2E_TMP/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    wait_for 30 sway_window 'Мыслетка v1\.5$' || fail "the main window did not appear on sway"
+}
+
+# selection_owned NAME: succeeds while some client owns the X selection NAME
+# (a compositing manager owns _NET_WM_CM_S<screen>).
+selection_owned() {
+    /usr/bin/python3 -c '
+import ctypes, ctypes.util, sys
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+display = x11.XOpenDisplay(None)
+owned = display and x11.XGetSelectionOwner(display, x11.XInternAtom(display, sys.argv[1].encode(), 0))
+sys.exit(0 if owned else 1)' "$1"
 }

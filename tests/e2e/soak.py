@@ -162,6 +162,18 @@ class Accessibility:
                 walk(window, window)
         return found
 
+    def press(self, window_name, button):
+        """Presses the named button of the named window that shows."""
+        for window in self.app:
+            if window is not None and window.name == window_name and \
+                    window.getState().contains(self.at.STATE_SHOWING):
+                for node in self.nodes(window):
+                    if node.getRole() == self.at.ROLE_PUSH_BUTTON and \
+                            node.name.replace("&", "") == button:
+                        node.queryAction().doAction(0)
+                        return
+        raise Failure(f"no button {button!r} in {window_name!r}")
+
     def text_of(self, window_name, role):
         """The text of the first control with the role in the named window that shows."""
         for window in self.app:
@@ -324,7 +336,7 @@ class Walk:
         self.no_failure_box()
         if os.listdir(self.home):
             raise Failure(f"the home is no longer empty: {os.listdir(self.home)}")
-        stray = windows_named("^(Confirm|Найти|Шрифт|Select Color|Abou)$")
+        stray = windows_named("^(Confirm|Найти|Шрифт|Выбор цвета|Abou)$")
         if stray:
             raise Failure("a window stayed open after its step: "
                           + ", ".join(window_name(w) for w in stray))
@@ -487,7 +499,7 @@ class Walk:
         dialog = wait(f"the {title} chooser", lambda: windows_named(f"^{title}$"))[0]
         accept = self.rng.random() < 0.5
         if rect == COLOUR and self.rng.random() < 0.5:
-            xdo("windowactivate", "--sync", dialog, "key", "alt+a")  # Add to Custom Colors
+            self.a11y.press(title, "Добавить к пользовательским цветам")  # Add to Custom Colors
             self.counted("custom colour added")
         xdo("windowactivate", "--sync", dialog, "key", "Return" if accept else "Escape")
         wait(f"the {title} chooser to close", lambda: not windows_named(f"^{title}$"))
@@ -550,7 +562,7 @@ class Walk:
     def step_tray_with_dialog(self):
         """The window manager minimises the window while a dialog is open: the
         dialog goes to the tray with it, comes back with it, and is then closed."""
-        kind = self.rng.choice(["find box", "question", "Шрифт", "Select Color"])
+        kind = self.rng.choice(["find box", "question", "Шрифт", "Выбор цвета"])
         if kind in ("find box", "question"):
             self.click(SEARCH)
             box = wait("the find box", self.find_box)
@@ -670,7 +682,7 @@ def main():
                 (lambda: walk.step_search(), 20, "search"),
                 (lambda: walk.step_empty_search(), 4, "empty search"),
                 (lambda: walk.step_chooser(FONT, "Шрифт"), 6, "font"),
-                (lambda: walk.step_chooser(COLOUR, "Select Color"), 6, "colour"),
+                (lambda: walk.step_chooser(COLOUR, "Выбор цвета"), 6, "colour"),
                 (lambda: walk.step_tray(), 7, "tray"),
                 (lambda: walk.step_tray_with_dialog(), 8, "tray with a dialog"),
                 (lambda: walk.step_about(), 9, "about")]

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# The about window on a real desktop with icewm, at 100% and at 200%: shown by
-# the about button at its own place without a frame, green inside its ellipse
-# and see-through outside it, dragged by its background only, hidden by X,
-# shown again where it was left, and no obstacle to quitting.
+# The about window on a real desktop with icewm, at 100% and at 200%, and with
+# a compositing manager: shown by the about button at its own place without a
+# frame, green inside its ellipse and see-through outside it (exactly the
+# mask's shape without compositing, a smooth edge with it), dragged by its
+# background only, hidden by X, shown again where it was left, and no obstacle
+# to quitting.
 if [ $# -lt 2 ]; then
-    for scale in 1 2; do bash "$0" "$1" "$scale" || exit 1; done
+    for run in 1 2 "1 composited"; do bash "$0" "$1" $run || exit 1; done
     exit 0
 fi
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
 S=$2 # device pixels per design pixel
+COMPOSITED=${3:+1}
 
 [ "$S" = 1 ] || { export E2E_SCREEN=2048x1536x24 QT_SCALE_FACTOR=$S; }
 start_desktop
+if [ -n "$COMPOSITED" ]; then
+    # A compositing manager (without shadows) owns the screen's _NET_WM_CM_S0.
+    xcompmgr -n >"$E2E_TMP/xcompmgr.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 10 selection_owned _NET_WM_CM_S0 || fail "xcompmgr did not start: $(cat "$E2E_TMP/xcompmgr.log")"
+fi
 start_program "$BINARY"
 read -r mx my _ _ < <(window_geometry "$MAIN_WINDOW")
 [ "$mx $my" = "$((237 * S)) $((138 * S))" ] || fail "main window at $mx,$my"
@@ -88,6 +97,17 @@ check_shape() {
         fail "$(basename "$2"): the window's shape: $report"
 }
 
+# check_look BENEATH SHOT AX AY: the mask's exact shape, or with a compositing
+# manager the painted ellipse with its smooth edge.
+check_look() {
+    if [ -z "$COMPOSITED" ]; then
+        check_shape "$@"
+    else
+        /usr/bin/python3 "$(dirname "$0")/ellipse_check.py" "$@" "$S" ||
+            fail "$(basename "$2"): the window's painted shape"
+    fi
+}
+
 # check_controls_framed SHOT AX AY: every control lies in the green ellipse:
 # the background shows just inside its outer corners (the title's top corners
 # touch the ellipse by design: its top middle instead).
@@ -127,6 +147,10 @@ about_button
 wait_for 10 about_window || fail "the about button showed no about window"
 ABOU=$(about_window)
 expect_about_at 192 107 "first show"
+# See-through (a visual with alpha) where composited, opaque under the mask alone.
+depth=$(xwininfo -id "$ABOU" | awk '/Depth:/ { print $NF }')
+[ "$depth" = "$([ -n "$COMPOSITED" ] && echo 32 || echo 24)" ] ||
+    fail "the about window's depth is $depth${COMPOSITED:+ under a compositing manager}"
 read -r _ _ aw ah < <(window_geometry "$ABOU")
 [ "$aw $ah" = "$((544 * S)) $((375 * S))" ] || fail "about window is ${aw}x$ah"
 wait_for 5 active_is "$ABOU" || fail "the about window is not active"
@@ -141,7 +165,7 @@ frame=$(xwininfo -children -id "$ABOU" | awk '/Parent window id/ {print $4}')
 # Over the main window: green ellipse, the view and toolbar around it.
 sleep 0.3
 screenshot "$E2E_TMP/over_main.png"
-check_shape "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_main.png" $((192 * S)) $((107 * S))
+check_look "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_main.png" $((192 * S)) $((107 * S))
 check_controls_framed "$E2E_TMP/over_main.png" $((192 * S)) $((107 * S))
 
 # A press inside the rectangle but outside the ellipse reaches the main
@@ -157,7 +181,7 @@ drag 145 180 40 260
 expect_about_at 232 367 "dragged by the background"
 sleep 0.3
 screenshot "$E2E_TMP/over_desktop.png"
-check_shape "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_desktop.png" $((232 * S)) $((367 * S))
+check_look "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_desktop.png" $((232 * S)) $((367 * S))
 check_controls_framed "$E2E_TMP/over_desktop.png" $((232 * S)) $((367 * S))
 
 # A press on a label or on the title does not drag it.
@@ -188,5 +212,5 @@ exit_button
 wait_program_exit 10 || fail "the exit button did not end the program with the about window open"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log
-echo "PASS: about window at scale $S"
+echo "PASS: about window at scale $S${COMPOSITED:+, composited}"
 if [ "${E2E_KEEP:-0}" = 1 ]; then echo "screenshots in $E2E_TMP"; fi

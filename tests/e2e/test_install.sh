@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built with CPack from this build tree,
 # unpacked into a scratch root, its desktop files valid and in place, its
-# dependencies computed, and its binary starting on a desktop.
+# dependencies computed, its copyright, changelog and manual pages there, and
+# its binary starting on a desktop.
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
 BUILD_DIR=$(cd "$(dirname "$BINARY")/.." && pwd)
@@ -23,9 +24,52 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libc6 libqt6core6 libqt6widgets6 libqt6svg6 fonts-liberation2; do
     grep -Eq "(^|, )$wanted( |,|$)" <<<"$depends" || fail "no $wanted in Depends: $depends"
 done
+# Qt's Wayland plugin, so that the program runs as a native Wayland client, and
+# Qt's Russian texts.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in qt6-wayland qt6-translations-l10n; do
+    grep -Eq "(^|, )$wanted( |,|$)" <<<"$recommends" || fail "no $wanted in Recommends: $recommends"
+done
+
+# A packager's fields: each dependency once, the section of text readers.
+dups=$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)
+[ -z "$dups" ] || fail "listed twice in Depends: $dups"
+[ "$(dpkg-deb -f "$deb" Section)" = text ] || fail "section $(dpkg-deb -f "$deb" Section)"
 
 root=$E2E_TMP/root
 dpkg -x "$deb" "$root"
+# The system's Qt, not one beside the program.
+! readelf -d "$root/usr/bin/mysletka" | grep -E 'RPATH|RUNPATH' || fail "the binary has an RPATH"
+
+# Debian's documents. The copyright file is machine-readable and covers the
+# code, the laws and the compiled-in aphorisms, each licence with its text.
+doc=$root/usr/share/doc/mysletka
+[ "$(head -n1 "$doc/copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format"
+for stanza in 'Files: *' 'Files: documents/laws.txt' 'Files: documents/generated/*'; do
+    grep -qxF "$stanza" "$doc/copyright" || fail "copyright has no '$stanza'"
+done
+grep -q 'fortunes-ru' "$doc/copyright" || fail "copyright does not name fortunes-ru"
+for licence in $(awk '/^Files:/ {f = 1} f && /^License:/ {print $2; f = 0}' "$doc/copyright" | sort -u); do
+    grep -qxF "License: $licence" "$doc/copyright" || fail "copyright has no text for $licence"
+done
+# The changelog's latest entry is this version.
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is not gzip"
+zcat "$doc/changelog.gz" >"$E2E_TMP/changelog"
+[ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SVersion)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's latest version is not the package's"
+[ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SSource)" = mysletka ] || fail "changelog source name"
+# The manual pages, English and Russian, render without a warning and give the keys.
+for page in man/man1/mysletka.1.gz man/ru/man1/mysletka.1.gz; do
+    [ -s "$root/usr/share/$page" ] || fail "the package has no $page"
+    MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/$page" \
+        >"$E2E_TMP/man.txt" 2>"$E2E_TMP/man.warnings" || fail "man could not render $page"
+    [ ! -s "$E2E_TMP/man.warnings" ] || { cat "$E2E_TMP/man.warnings" >&2; fail "$page: warnings"; }
+    for word in mysletka Ctrl+F F3 Esc Tab --help --version; do
+        grep -qF -- "$word" "$E2E_TMP/man.txt" || fail "$page does not mention $word"
+    done
+done
 for file in usr/bin/mysletka \
             usr/share/applications/$APP_ID.desktop \
             usr/share/metainfo/$APP_ID.metainfo.xml \
@@ -49,6 +93,11 @@ start_desktop
 start_program "$root/usr/bin/mysletka"
 read -r x y w h < <(window_geometry "$MAIN_WINDOW")
 [ "$w $h" = "417 346" ] || fail "installed program's window is ${w}x$h"
+# Docks match the window to its entry by the class of its WM_CLASS.
+wm_class=$(xprop -id "$MAIN_WINDOW" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
+    fail "the window's class '$wm_class' is not the entry's StartupWMClass '$startup_class'"
 xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
 wait_program_exit 10 || fail "the exit button did not end the installed program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"

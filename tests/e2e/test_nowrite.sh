@@ -73,11 +73,14 @@ wait_for 10 xdotool search --onlyvisible --name '^Шрифт$' || fail "no font 
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Шрифт$' | head -n1)" key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Шрифт\$'" || fail "the font chooser stayed"
 client 148 293
-wait_for 10 xdotool search --onlyvisible --name '^Select Color$' || fail "no colour chooser"
-chooser=$(xdotool search --onlyvisible --name '^Select Color$' | head -n1)
-xdotool windowactivate --sync "$chooser" key alt+a
+wait_for 10 xdotool search --onlyvisible --name '^Выбор цвета$' || fail "no colour chooser"
+chooser=$(xdotool search --onlyvisible --name '^Выбор цвета$' | head -n1)
+# Its "Add to Custom Colors", by its Russian mnemonic Alt+Д; the letter bound to
+# a spare key first, so that the program reads it from its keymap.
+xmodmap -e "keycode $(xmodmap -pke | awk 'NF == 3 { print $2; exit }') = Cyrillic_de"
+xdotool windowactivate --sync "$chooser" key alt+Cyrillic_de
 xdotool windowactivate --sync "$chooser" key Return
-wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Select Color\$'" || fail "the colour chooser stayed"
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Выбор цвета\$'" || fail "the colour chooser stayed"
 
 # The about window; nothing has started a process so far.
 client 328 293

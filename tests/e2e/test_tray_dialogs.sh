@@ -91,12 +91,12 @@ alive "after the find box closed"
 
 # The colour chooser, through the window manager's minimise.
 xdotool mousemove $((CX + 148)) $((CY + 293)) click 1 mousemove 1010 10
-wait_for 10 named 'Select Color' || fail "no colour chooser"
-CHOOSER_AT=$(place "$(named 'Select Color')")
-to_tray wm 'Select Color'
-from_tray "Select Color=$CHOOSER_AT"
-xdotool windowactivate --sync "$(named 'Select Color')" key Escape
-wait_for 10 not_named 'Select Color' || fail "Esc left the colour chooser open"
+wait_for 10 named 'Выбор цвета' || fail "no colour chooser"
+CHOOSER_AT=$(place "$(named 'Выбор цвета')")
+to_tray wm 'Выбор цвета'
+from_tray "Выбор цвета=$CHOOSER_AT"
+xdotool windowactivate --sync "$(named 'Выбор цвета')" key Escape
+wait_for 10 not_named 'Выбор цвета' || fail "Esc left the colour chooser open"
 sleep 0.5
 alive "after the colour chooser closed"
 

@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -57,7 +62,9 @@ private slots:
     void init();
 
     void windowIsAFramelessEllipse();
+    void looksGreenInsideOnly_data();
     void looksGreenInsideOnly();
+    void shapeFollowsTheDesktop();
     void controls_data();
     void controls();
     void showInFrontLeavesOneWindowInFront();
@@ -68,6 +75,8 @@ private slots:
     void pressOnControlDoesNotDrag();
     void linksOpen_data();
     void linksOpen();
+    void keyboard();
+    void accessiblePressOpensTheLink();
     void linkUrls_data();
     void linkUrls();
 
@@ -118,36 +127,96 @@ void TestAbout::windowIsAFramelessEllipse()
                  qPrintable(QString("%1,%2 is outside").arg(inside.x()).arg(inside.y())));
 }
 
+void TestAbout::looksGreenInsideOnly_data()
+{
+    QTest::addColumn<TAbou::Shape>("shape");
+    QTest::newRow("masked (X11 without compositing)") << TAbou::Shape::Masked;
+    QTest::newRow("painted (composited)") << TAbou::Shape::Painted;
+}
+
 void TestAbout::looksGreenInsideOnly()
 {
-    TAbou abou;
+    QFETCH(TAbou::Shape, shape);
+    TAbou abou(nullptr, shape);
+    abou.show();
+    QCOMPARE(abou.shape(), shape); // showing keeps a shape given
+    QCOMPARE(abou.testAttribute(Qt::WA_TranslucentBackground), shape == TAbou::Shape::Painted);
     const QImage image = abou.grab().toImage();
+    const QColor lime(0x00FF00);
     // Background inside the ellipse, clear of any control.
-    QCOMPARE(image.pixelColor(145, 180), QColor(0x00FF00));
-    QCOMPARE(image.pixelColor(270, 290), QColor(0x00FF00));
-    // Up to the shape's very edge: no half-transparent rim, which an X server
-    // without a compositor shows as dark pixels.
-    const QRegion shape = abou.mask();
+    QCOMPARE(image.pixelColor(145, 180), lime);
+    QCOMPARE(image.pixelColor(270, 290), lime);
+    // The mask keeps the mouse inside the ellipse either way.
+    const QRegion mask = abou.mask();
+    QCOMPARE(mask, QRegion(QRect(133, 119, 275, 181), QRegion::Ellipse));
+
+    const auto describe = [&image](QPoint p) {
+        return QString("%1,%2 is %3")
+            .arg(p.x())
+            .arg(p.y())
+            .arg(image.pixelColor(p).name(QColor::HexArgb))
+            .toUtf8();
+    };
     int checked = 0;
-    for (int y = 119; y < 300; ++y) {
-        int left = 133;
-        while (left < 408 && !shape.contains(QPoint(left, y)))
-            ++left;
-        int right = 407;
-        while (right > left && !shape.contains(QPoint(right, y)))
-            --right;
-        for (const QPoint edge : {QPoint(left, y), QPoint(right, y)}) {
-            if (left >= 408 || abou.childAt(edge))
-                continue;
-            QVERIFY2(image.pixelColor(edge) == QColor(0x00FF00),
-                     qPrintable(QString("%1,%2 is %3")
-                                    .arg(edge.x())
-                                    .arg(edge.y())
-                                    .arg(image.pixelColor(edge).name(QColor::HexArgb))));
-            ++checked;
+    if (shape == TAbou::Shape::Masked) {
+        // Up to the shape's very edge: no half-transparent rim, which an X
+        // server without a compositor shows as dark pixels.
+        for (int y = 119; y < 300; ++y) {
+            int left = 133;
+            while (left < 408 && !mask.contains(QPoint(left, y)))
+                ++left;
+            int right = 407;
+            while (right > left && !mask.contains(QPoint(right, y)))
+                --right;
+            for (const QPoint edge : {QPoint(left, y), QPoint(right, y)}) {
+                if (left >= 408 || abou.childAt(edge))
+                    continue;
+                QVERIFY2(image.pixelColor(edge) == lime, describe(edge).constData());
+                ++checked;
+            }
+        }
+    } else {
+        // Clear more than a pixel and a half outside the ellipse, solid as far
+        // inside it; the edge between is the painter's to smooth.
+        const QPointF centre(133 + 275 / 2.0, 119 + 181 / 2.0);
+        const double a = 275 / 2.0;
+        const double b = 181 / 2.0;
+        for (int y = 115; y < 304; ++y) {
+            for (int x = 129; x < 412; ++x) {
+                const double dx = (x + 0.5 - centre.x()) / a;
+                const double dy = (y + 0.5 - centre.y()) / b;
+                const double r = std::hypot(dx, dy);
+                const double distance = (r - 1) * r / std::hypot(dx / a, dy / b);
+                const QPoint p(x, y);
+                if (distance > 1.5) {
+                    QVERIFY2(image.pixelColor(p).alpha() == 0, describe(p).constData());
+                    ++checked;
+                } else if (distance < -1.5 && distance > -4 && !abou.childAt(p)) {
+                    QVERIFY2(image.pixelColor(p) == lime, describe(p).constData());
+                    ++checked;
+                }
+            }
         }
     }
     QVERIFY(checked > 300);
+    // The rest of the rectangle: the window's own lime under a mask, nothing at all
+    // where the window is see-through.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(543, 0), QPoint(0, 374), QPoint(543, 374),
+                                QPoint(135, 121), QPoint(405, 297)}) {
+        if (shape == TAbou::Shape::Masked)
+            QVERIFY2(image.pixelColor(corner) == lime, describe(corner).constData());
+        else
+            QVERIFY2(image.pixelColor(corner).alpha() == 0, describe(corner).constData());
+    }
+}
+
+void TestAbout::shapeFollowsTheDesktop()
+{
+    // The offscreen platform composites nothing: the mask alone gives the shape.
+    TAbou abou;
+    abou.showInFront();
+    QCOMPARE(abou.shape(), TAbou::Shape::Masked);
+    QVERIFY(!abou.testAttribute(Qt::WA_TranslucentBackground));
 }
 
 void TestAbout::controls_data()
@@ -348,6 +417,56 @@ void TestAbout::linksOpen()
     QCOMPARE(m_catcher.opened, opened);
     QCOMPARE(abou.pos(), start);
     QVERIFY(abou.isVisible());
+}
+
+// Tab goes from the e-mail link (focused as the window opens) to the web link
+// and the close button; Enter or Space opens a link; Esc closes the window,
+// even though the main window has an Esc shortcut of its own.
+void TestAbout::keyboard()
+{
+    QWidget main;
+    int mainEscapes = 0;
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), &main), &QShortcut::activated,
+            [&mainEscapes] { ++mainEscapes; });
+    main.show();
+    TAbou abou(&main);
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowActive(&abou));
+    auto *email = abou.findChild<QLabel *>("Label2");
+    auto *web = abou.findChild<QLabel *>("Label1");
+    QTRY_COMPARE(QApplication::focusWidget(), email);
+    QVERIFY(email->font().underline());
+    QVERIFY(!web->font().underline());
+
+    QTest::keyClick(email, Qt::Key_Return);
+    QCOMPARE(m_catcher.opened, QStringList{"mailto:" + authorEmail});
+    QTest::keyClick(email, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), web);
+    QVERIFY(!email->font().underline());
+    QTest::keyClick(web, Qt::Key_Space);
+    QCOMPARE(m_catcher.opened, (QStringList{"mailto:" + authorEmail, "http://" + authorWeb}));
+    QTest::keyClick(web, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), abou.findChild<QToolButton *>("SpeedButton1"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(abou.isHidden());
+    QCOMPARE(mainEscapes, 0);
+    QCOMPARE(m_catcher.opened.size(), 2);
+}
+
+// A screen reader's press action on a link opens it, as a click does.
+void TestAbout::accessiblePressOpensTheLink()
+{
+    TAbou abou;
+    abou.showInFront();
+    QVERIFY(QTest::qWaitForWindowExposed(&abou));
+    QAccessibleInterface *link =
+        QAccessible::queryAccessibleInterface(abou.findChild<QLabel *>("Label1"));
+    QVERIFY(link && link->actionInterface());
+    QCOMPARE(link->role(), QAccessible::Link);
+    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_catcher.opened, QStringList{"http://" + authorWeb});
 }
 
 void TestAbout::linkUrls_data()

@@ -88,10 +88,10 @@ private slots:
             {"main", "Memo2", text, "Дурацкие законы", false},
             {"main", "MinimizeButton", button, "Свернуть", true},
             {"main", "CloseButton", button, "Закрыть", true},
-            {"about", "Label2", QAccessible::StaticText, "Написать письмо: " + authorEmail, true},
-            {"about", "Label1", QAccessible::StaticText, "Открыть сайт: " + authorWeb, true},
+            {"about", "Label2", QAccessible::Link, "Написать письмо: " + authorEmail, true},
+            {"about", "Label1", QAccessible::Link, "Открыть сайт: " + authorWeb, true},
             {"about", "SpeedButton1", button, "Выход", true},
-            {"about", "Abou", QAccessible::Client, "О программе", false},
+            {"about", "Abou", QAccessible::Dialog, "О программе", false},
         };
         for (const auto &r : rows)
             QTest::addRow("%s %s", r.window, r.object)

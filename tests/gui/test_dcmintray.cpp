@@ -273,15 +273,18 @@ void TestDCMinTray::activation_data()
     QTest::addColumn<bool>("reportsDoubleClick");
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
     QTest::addColumn<bool>("restores");
+    // Not the icon but a second start of the program asks for the window.
+    QTest::addColumn<bool>("byRequest");
 
     // XEmbed: a double click comes as Trigger then DoubleClick.
-    QTest::newRow("xembed double click") << true << QSystemTrayIcon::DoubleClick << true;
-    QTest::newRow("xembed single click") << true << QSystemTrayIcon::Trigger << false;
-    QTest::newRow("xembed right click") << true << QSystemTrayIcon::Context << false;
-    QTest::newRow("xembed middle click") << true << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("xembed double click") << true << QSystemTrayIcon::DoubleClick << true << false;
+    QTest::newRow("xembed single click") << true << QSystemTrayIcon::Trigger << false << false;
+    QTest::newRow("xembed right click") << true << QSystemTrayIcon::Context << false << false;
+    QTest::newRow("xembed middle click") << true << QSystemTrayIcon::MiddleClick << false << false;
     // StatusNotifierItem: no double click ever comes.
-    QTest::newRow("sni click") << false << QSystemTrayIcon::Trigger << true;
-    QTest::newRow("sni right click") << false << QSystemTrayIcon::Context << false;
+    QTest::newRow("sni click") << false << QSystemTrayIcon::Trigger << true << false;
+    QTest::newRow("sni right click") << false << QSystemTrayIcon::Context << false << false;
+    QTest::newRow("xembed, second start") << true << QSystemTrayIcon::Unknown << true << true;
 }
 
 void TestDCMinTray::activation()
@@ -289,6 +292,7 @@ void TestDCMinTray::activation()
     QFETCH(bool, reportsDoubleClick);
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, restores);
+    QFETCH(bool, byRequest);
 
     auto f = attachedFixture();
     QVERIFY(f);
@@ -298,7 +302,10 @@ void TestDCMinTray::activation()
     QVERIFY(requestMinimize(f->form.get()));
     QVERIFY(f->log->shown);
 
-    f->log->activate(reason);
+    if (byRequest)
+        f->tray->restoreFromTray();
+    else
+        f->log->activate(reason);
     QCOMPARE(f->log->shown, !restores);
     QCOMPARE(f->tray->trayIconShown(), !restores);
     QCOMPARE(f->form->isVisible(), restores);

@@ -92,7 +92,9 @@ class TestLifetime : public QObject
             Abou->close();
         } else if (dialog == "failure box") {
             w->hide();
-            onNextModal(scope, [](QWidget *box) { clickButton(box, "OK"); });
+            onNextModal(scope, [](QWidget *box) {
+                qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+            });
             application()->showException(QStringLiteral("Сбой"));
         }
     }

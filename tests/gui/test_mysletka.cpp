@@ -203,6 +203,35 @@ private slots:
         QVERIFY(w->Memo3->isAncestorOf(top) || top == w->Memo3);
     }
 
+    // A second start's request puts the window back in front (from the tray:
+    // the minimiser's tests): a minimised window shows normally, and one under
+    // another window comes on top, active.
+    void bringBack_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("covered") << false;
+    }
+
+    void bringBack()
+    {
+        QFETCH(bool, minimised);
+        QWidget other;
+        other.setGeometry(w->geometry());
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        if (minimised) {
+            w->showMinimized();
+            QTRY_VERIFY(w->isMinimized());
+        }
+        w->bringBack();
+        QTRY_COMPARE(QApplication::activeWindow(), w.get());
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+        QCOMPARE(w->pos(), QPoint(237, 138));
+    }
+
     void navigation_data()
     {
         QTest::addColumn<QStringList>("buttons");

@@ -84,7 +84,7 @@ private slots:
                 atFirstOpening << QColorDialog::customColor(i).rgb();
             chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
             for (QPushButton *b : chooser->findChildren<QPushButton *>())
-                if (b->text().contains(QLatin1String("Custom Colors")))
+                if (b->text() == QColorDialog::tr("&Add to Custom Colors"))
                     b->click();
             added = QColorDialog::customColor(0).rgb();
             chooser->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();

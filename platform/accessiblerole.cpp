@@ -1,0 +1,69 @@
+#include "platform/accessiblerole.h"
+
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+constexpr const char *RoleProperty = "_mysletka_accessibleRole";
+
+class AccessibleWithRole final : public QAccessibleWidget
+{
+public:
+    AccessibleWithRole(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (role() == QAccessible::Link)
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (role() != QAccessible::Link || actionName != pressAction())
+            return QAccessibleWidget::doAction(actionName);
+        // Whatever opens the link from the keyboard opens it here as well.
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(widget(), new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier,
+                                                                QStringLiteral(" ")));
+    }
+};
+
+QAccessibleInterface *roleFactory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const QVariant role = object->property(RoleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new AccessibleWithRole(static_cast<QWidget *>(object),
+                                  static_cast<QAccessible::Role>(role.toInt()));
+}
+
+} // namespace
+
+namespace Platform {
+
+void setAccessibleRole(QWidget *widget, QAccessible::Role role)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(roleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(RoleProperty, static_cast<int>(role));
+    // Qt keeps the interface it made first, for instance when a label got its
+    // text while a screen reader listened: drop that one, the next is ours.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+    if (made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace Platform

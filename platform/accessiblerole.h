@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QAccessible>
+
+class QWidget;
+
+namespace Platform {
+
+// Makes a screen reader present the widget in this role instead of the one Qt
+// gives its class. A link also gets a press action, which acts as the Space
+// key on it.
+void setAccessibleRole(QWidget *widget, QAccessible::Role role);
+
+} // namespace Platform

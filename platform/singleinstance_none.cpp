@@ -1,0 +1,23 @@
+// Fallback without Qt's D-Bus module: every start runs on its own.
+#include "platform/singleinstance.h"
+
+namespace Platform {
+
+class SingleInstance::Private
+{
+};
+
+SingleInstance::SingleInstance(const QString &) : d(std::make_unique<Private>())
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::activateRunning()
+{
+    return false;
+}
+
+void SingleInstance::setActivationHandler(std::function<void()>) {}
+
+} // namespace Platform

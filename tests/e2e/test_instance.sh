@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# A second start in the same desktop session brings the running program back
+# and ends with status 0: from the notification area (the window returns where
+# it was, active, with its taskbar entry) and from under another window. Without
+# a session bus every start runs on its own. Runs on a private session bus that
+# has no StatusNotifierWatcher, so Qt keeps icewm's XEmbed tray.
+if [ -z "${MYSLETKA_INSTANCE_SESSION:-}" ]; then
+    exec env MYSLETKA_INSTANCE_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+BINARY=$1
+
+session_bus=$DBUS_SESSION_BUS_ADDRESS
+start_desktop
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
+
+start_program "$BINARY"
+MAIN=$MAIN_WINDOW
+read -r x y w h < <(window_geometry "$MAIN")
+START_GEOMETRY="$x $y $w $h"
+
+# The programs started from this test: those on our display.
+our_programs() {
+    local pid
+    for pid in $(pgrep -x mysletka); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+    done
+}
+active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
+is_active() { [ "$(active_window)" = "$(printf '0x%x' "$1")" ]; }
+in_client_list() { xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -qw "$(printf '0x%x' "$MAIN")"; }
+skips_taskbar() { xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+embedded_icons() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
+# Window ids from the bottom of the stack to the top.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','; }
+on_top_of() { # on_top_of A B: A lies above B
+    stacking | tr ' ' '\n' | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
+        '$1 == a { pa = NR } $1 == b { pb = NR } END { exit !(pa && pb && pa > pb) }'
+}
+
+# second_start: starts the program again; it must end by itself within a few
+# seconds, with status 0 (timeout's 124 means it stayed).
+second_start() {
+    local started status=0
+    started=$(date +%s%N)
+    timeout 10 "$BINARY" >>"$E2E_TMP/second.log" 2>&1 || status=$?
+    [ "$status" = 0 ] || fail "the second start ended with status $status"
+    echo "the second start ended after $((($(date +%s%N) - started) / 1000000)) ms"
+}
+
+# From the notification area: the caption's minimise button (16x14 at window (377,6)).
+xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+wait_for 10 sh -c "! xwininfo -id $MAIN | grep -q IsViewable" || fail "the minimise button did not hide the window"
+# The icon went to icewm's XEmbed tray: the session bus did not change the kind of tray.
+wait_for 10 sh -c '[ "$(xwininfo -root -tree | grep -c "\"YXTrayEmbedder\"")" -ge 1 ]' ||
+    fail "no icon in icewm's XEmbed notification area"
+in_client_list && fail "the window stayed on the window manager's list"
+
+second_start
+wait_for 10 window_is_mapped "$MAIN" || fail "the window did not come back from the tray"
+[ "$(window_geometry "$MAIN")" = "$START_GEOMETRY" ] ||
+    fail "back at $(window_geometry "$MAIN"), was $START_GEOMETRY"
+state=$(xprop -id "$MAIN" WM_STATE _NET_WM_STATE)
+grep -q "window state: Normal" <<<"$state" || fail "back but not in normal state: $state"
+wait_for 5 is_active "$MAIN" || fail "back but not active (active: $(active_window))"
+wait_for 5 in_client_list || fail "back without a taskbar entry"
+skips_taskbar && fail "back but still skips the taskbar: $state"
+wait_for 5 sh -c '[ "$(xwininfo -root -tree | grep -c "\"YXTrayEmbedder\"")" = 0 ]' ||
+    fail "the icon stayed in the notification area"
+[ "$(our_programs)" = "$PROGRAM_PID" ] || fail "processes now: $(our_programs | tr '\n' ' '), expected $PROGRAM_PID"
+screenshot "$E2E_TMP/back-from-tray.png"
+
+# From under another window.
+xmessage -geometry "+$((x + 20))+$((y + 20))" -name cover "a window over the reader" &
+E2E_PIDS+=($!)
+wait_for 10 xdotool search --onlyvisible --name '^cover$' || fail "the covering window did not show"
+COVER=$(xdotool search --onlyvisible --name '^cover$' | head -n1)
+wait_for 5 is_active "$COVER" || xdotool windowactivate "$COVER"
+wait_for 5 on_top_of "$COVER" "$MAIN" || fail "the covering window is not over the reader"
+second_start
+wait_for 5 on_top_of "$MAIN" "$COVER" || fail "the reader was not raised over the covering window: $(stacking)"
+wait_for 5 is_active "$MAIN" || fail "the reader was raised but not activated (active: $(active_window))"
+[ "$(our_programs)" = "$PROGRAM_PID" ] || fail "processes now: $(our_programs | tr '\n' ' ')"
+screenshot "$E2E_TMP/raised.png"
+
+xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
+wait_program_exit 10 || fail "the exit button did not end the program"
+check_program_log
+grep -q "qt.qpa.xcb: internal error" "$E2E_TMP/second.log" && fail "xcb errors in the second start"
+
+# Without a session bus, every start runs on its own.
+unset DBUS_SESSION_BUS_ADDRESS
+start_program "$BINARY"
+FIRST=$PROGRAM_PID
+"$BINARY" >>"$E2E_TMP/second.log" 2>&1 &
+SECOND=$!
+E2E_PIDS+=("$SECOND")
+wait_for 20 sh -c "[ \$(xdotool search --onlyvisible --name 'Мыслетка v1\.5\$' | wc -l) -ge 2 ]" ||
+    fail "without a session bus the second start showed no window of its own"
+kill -0 "$FIRST" && kill -0 "$SECOND" || fail "without a session bus a start ended"
+echo "PASS: instance"

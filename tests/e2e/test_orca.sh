@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# What a blind reader hears: the program under Orca, the desktop's screen
+# reader, driven from the keyboard only. Orca runs on the desktop's own session
+# and accessibility buses (a private session bus here, with no
+# StatusNotifierWatcher, so the tray stays XEmbed) and logs every utterance;
+# no speech server can start, so it stays silent. The program gets no
+# accessibility switch of its own: Qt answers Orca as it would on a desktop.
+if [ -z "${MYSLETKA_ORCA_SESSION:-}" ]; then
+    exec env MYSLETKA_ORCA_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+BINARY=$1
+GENERATED="$(dirname "$BINARY")/../documents/generated"
+[ -f "$GENERATED/page1.txt" ] && [ -f "$GENERATED/page2.txt" ] || fail "no generated pages in $GENERATED"
+
+session_bus=$DBUS_SESSION_BUS_ADDRESS
+start_desktop
+export DBUS_SESSION_BUS_ADDRESS=$session_bus
+
+LOG="$E2E_TMP/orca.log"
+# Orca with speech on (so that its own words, such as "blank", reach the log as
+# well), but with a speech-dispatcher that cannot be started; the debug file
+# line-buffered (tests/e2e/orca/sitecustomize.py).
+MYSLETKA_ORCA_LOG=$LOG PYTHONPATH="$(dirname "$0")/orca" SPEECHD_CMD=/bin/false \
+    orca --replace --debug-file "$LOG" >"$E2E_TMP/orca.out" 2>&1 &
+E2E_PIDS+=($!)
+
+# Every utterance in the log, one a line, without Orca's voice settings.
+utterances() {
+    grep -a "SPEECH OUTPUT: '" "$LOG" 2>/dev/null |
+        sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *{.*\$//" -e "s/'\$//" -e 's/^ *//' -e 's/ *$//'
+}
+MARK=0
+since_mark() { utterances | tail -n +$((MARK + 1)); }
+
+# said_in_order PATTERN...: the utterances since the mark include these, in
+# this order; a pattern is a whole utterance (Orca adds a full stop to text
+# that does not end in one), or an extended regular expression after "~".
+said_in_order() {
+    local -a heard
+    mapfile -t heard < <(since_mark)
+    local i=0 pattern text
+    for pattern in "$@"; do
+        while [ $i -lt ${#heard[@]} ]; do
+            text=${heard[i]}
+            i=$((i + 1))
+            if [[ $pattern == "~"* ]]; then
+                grep -qxE -- "${pattern#"~"}" <<<"$text" && continue 2
+            elif [ "$text" = "$pattern" ] || [ "$text" = "$pattern." ]; then
+                continue 2
+            fi
+        done
+        return 1
+    done
+}
+
+# act KEYS...: presses the keys; what Orca says from here on is checked next.
+act() {
+    MARK=$(utterances | wc -l)
+    xdotool key --delay 100 "$@"
+}
+
+hears() {
+    wait_for "${HEAR_TIMEOUT:-20}" said_in_order "$@" ||
+        fail "Orca did not say: $(printf "'%s' " "$@")
+it said: $(since_mark | sed "s/.*/'&'/" | tr '\n' ' ')"
+}
+
+never_said() {
+    ! since_mark | grep -qxF -e "$1" -e "$1." || fail "Orca said '$1'"
+}
+
+# line N FILE: line N of a page as Orca reads it ("blank" when empty).
+line() {
+    local text
+    text=$(sed -n "${1}p" "$2" | sed -e 's/^ *//' -e 's/ *$//')
+    echo "${text:-blank}"
+}
+
+wait_for 60 said_in_order "Screen reader on" || fail "Orca did not start: $(tail -n5 "$E2E_TMP/orca.out")"
+
+# At start: the window's title and page 1's text view by name, with its first line.
+MARK=$(utterances | wc -l)
+start_program "$BINARY"
+# Once, on a loaded machine, Orca heard nothing of the program for 20 s.
+HEAR_TIMEOUT=40 hears "Мыслетка v1.5" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
+
+# Down reads the next lines.
+act Down
+hears "$(line 2 "$GENERATED/page1.txt")"
+act Down
+hears "$(line 3 "$GENERATED/page1.txt")"
+
+# Next page from the keyboard: the text of page 2, and arrows read page 2, not
+# the page 1 under it.
+act Tab
+hears "Следующая страница push button" "Вторая страница афоризмов"
+act space
+hears "Афоризмы, страница 2 read only text" "$(line 1 "$GENERATED/page2.txt")"
+act Down Down
+hears "$(line 3 "$GENERATED/page2.txt")"
+never_said "$(line 3 "$GENERATED/page1.txt")"
+
+# Tab along the buttons: each says its name and its description.
+act Tab
+hears "Предыдущая страница push button" "Первая страница афоризмов"
+act Tab
+hears "Поиск текста push button" "Найти текст на странице афоризмов (Ctrl+F, далее F3)"
+act Tab
+hears "Выбрать шрифт для текста push button" "Шрифт первой страницы афоризмов"
+act Tab
+hears "Цвет фона push button" "Цвет фона всех страниц"
+act Tab
+hears "Перейти на вкладку Дурацкие законы push button" "Показать дурацкие законы"
+act space
+hears "Дурацкие законы read only text"
+act Tab
+hears "Поиск в законах push button" "Найти текст на странице законов (Ctrl+F, далее F3)"
+act Tab Tab Tab
+hears "Перейти на вкладку Мыслетка push button" "Показать афоризмы"
+act Tab
+hears "О программе push button" "Окно с описанием программы и адресами автора"
+act Tab
+hears "Выход push button" "Закрыть программу"
+act shift+Tab shift+Tab
+hears "Перейти на вкладку Мыслетка push button"
+act space
+hears "Афоризмы, страница 1 read only text"
+
+# The find box's field, then the question when nothing is found; Esc answers
+# Cancel and the reader is back in the text.
+act ctrl+f
+hears "Найти dialog" "Что: text"
+MARK=$(utterances | wc -l)
+type_text "жжж"
+act Return
+hears "alert Confirm" 'Текст "жжж" не найден. Продолжать диалог?' "Yes push button"
+act Escape
+hears "Афоризмы, страница 1 read only text"
+
+# The about window: its texts as it opens, then its two links, as links.
+act Tab Tab Tab Tab Tab Tab
+hears "О программе push button"
+act space
+hears "~О программе dialog В программе около 2000 отобраных афоризм, высказываний .* Автор: .*" \
+    "~Написать письмо: .+ link\.?" "Открывает почтовую программу"
+act Tab
+hears "~Открыть сайт: .+ link\.?" "Открывает браузер"
+# Esc: back on the about button (whether Orca says the main window's title
+# again depends on the order in which the two windows' events reach it).
+act Escape
+hears "О программе push button"
+
+# And out with the exit button.
+act Tab
+hears "Выход push button" "Закрыть программу"
+act space
+wait_program_exit 10 || fail "the exit button did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
+check_program_log
+
+echo "--- what Orca said:"
+utterances
+echo "PASS: orca"
