@@ -423,7 +423,7 @@ void TMysletka::findNext(TextView *view, FindDialog *dialog)
         view->setCaret(r.selStart);
         const QString question = QStringLiteral("Текст \"") + findText +
                                  QStringLiteral("\" не найден. Продолжать диалог?");
-        if (confirmBox(question) != ConfirmAnswer::Yes)
+        if (confirmBox(question, this) != ConfirmAnswer::Yes)
             dialog->close();
     }
     activateWindow();

@@ -13,8 +13,10 @@ struct ProgramWindows
 };
 
 // Sets up the application object for the program's windows: Qt's Russian
-// texts, design fonts and an orderly exit on termination signals.
+// texts, design fonts, an orderly exit on termination signals, and no
+// settings read or written.
 void prepareApplication(TApplication &app);
 
 // Creates both windows; the caller owns them and deletes them in reverse order.
+// From then on the program ends when, and only when, the main window closes.
 ProgramWindows createWindows(TApplication &app);
