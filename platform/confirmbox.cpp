@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <utility>
+
 namespace {
 
 // Desktop themes reorder dialog buttons (GNOME puts Cancel first); the box
@@ -27,10 +29,11 @@ public:
     }
 };
 
-// Qt centres a parentless box before QMessageBox settles its size in its show
-// event, which leaves it off centre on X11; centre it again then, before it is
-// mapped, on the screen the reader is working on. Seen with Qt 6.4 on xcb; we
-// know of no Qt report to cite.
+// Qt centres a box before QMessageBox settles its size in its show event,
+// which leaves it off centre on X11; centre it again then, before it is
+// mapped, on the screen the reader is working on. Only the first time: a box
+// that comes back from the tray with its window comes back where it was. Seen
+// with Qt 6.4 on xcb; we know of no Qt report to cite.
 class ConfirmMessageBox : public QMessageBox
 {
 public:
@@ -40,6 +43,8 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
+        if (std::exchange(m_placed, true))
+            return;
         const QWidget *active = QApplication::activeWindow();
         QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
         if (!screen)
@@ -48,16 +53,20 @@ protected:
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+
+private:
+    bool m_placed = false;
 };
 
 } // namespace
 
-ConfirmAnswer confirmBox(const QString &text)
+ConfirmAnswer confirmBox(const QString &text, QWidget *parent)
 {
     ConfirmMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                          QMessageBox::NoButton);
+                          QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("ConfirmBox"));
-    // No parent: on the screen, not on a window.
+    // Placed on the screen, not on its window (see showEvent), and modal to the
+    // whole program.
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     // No taskbar button of its own, like the program's other dialogs.

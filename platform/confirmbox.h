@@ -9,7 +9,10 @@ enum class ConfirmAnswer
     Cancel
 };
 
+class QWidget;
+
 // The modal confirmation box: caption "Confirm", question icon, "&Yes", "&No"
 // and "Cancel" in that order, Yes the default, Esc answers Cancel; centred on
-// the screen rather than on a window.
-ConfirmAnswer confirmBox(const QString &text);
+// the screen rather than on a window. It belongs to `parent`, the window that
+// asks: it stays in front of it and goes to the tray with it.
+ConfirmAnswer confirmBox(const QString &text, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/captionbar.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
@@ -102,6 +103,13 @@ bool FramedWindow::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+void FramedWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }
 
 void FramedWindow::paintEvent(QPaintEvent *)

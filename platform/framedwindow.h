@@ -38,8 +38,13 @@ public:
     // Sends the command to this window as a SysCommandEvent.
     void sendSysCommand(SysCommandEvent::Command command);
 
+signals:
+    // The window accepted a close, by whatever route it came.
+    void closed();
+
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

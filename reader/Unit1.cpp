@@ -432,7 +432,7 @@ void TMysletka::findNext(TextView *view, FindDialog *dialog)
     } else {
         const QString question = QStringLiteral("Текст \"") + findText +
                                  QStringLiteral("\" не найден. Продолжать диалог?");
-        if (confirmBox(question) != ConfirmAnswer::Yes)
+        if (confirmBox(question, this) != ConfirmAnswer::Yes)
             dialog->close();
     }
     activateWindow();

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "platform/qttranslation.h"
+#include "platform/nosettings.h"
 #include "platform/quitsignals.h"
 #include "reader/Unit1.h"
 
@@ -19,6 +20,7 @@ void prepareApplication(TApplication &app)
     // Windows, views and choosers all start from the design font.
     app.setFont(Platform::windowFont());
     Platform::quitOnTerminationSignals();
+    Platform::keepNoSettings();
 }
 
 ProgramWindows createWindows(TApplication &app)
@@ -31,7 +33,12 @@ ProgramWindows createWindows(TApplication &app)
     windows.about = new TAbou(windows.main);
     Abou = windows.about;
     QObject::connect(windows.main, &TMysletka::aboutRequested, windows.about, &TAbou::showInFront);
-    // Closing the main window ends the program even while the about window shows.
-    windows.about->setAttribute(Qt::WA_QuitOnClose, false);
+
+    // Closing the main window ends the program, and nothing else does. Left to
+    // Qt, closing the last window that counts would end it too: a dialog closed
+    // while the main window is hidden in the tray.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(windows.main, &FramedWindow::closed, &app,
+                     [] { QCoreApplication::exit(0); });
     return windows;
 }

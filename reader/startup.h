@@ -13,9 +13,11 @@ struct ProgramWindows
 };
 
 // Sets up the application object for the program's windows: Qt's Russian
-// texts, design fonts and an orderly exit on termination signals.
+// texts, design fonts, an orderly exit on termination signals, and no
+// settings read or written.
 void prepareApplication(TApplication &app);
 
 // Creates both windows. The caller owns the main window; the about window is
-// its child and goes with it.
+// its child and goes with it. From then on the program ends when, and only
+// when, the main window closes.
 ProgramWindows createWindows(TApplication &app);

@@ -211,6 +211,7 @@ bool TDCMinTray::eventFilter(QObject *watched, QEvent *event)
 void TDCMinTray::minimizeToTray()
 {
     m_restorePos = m_form->pos();
+    hideCompanions();
     m_form->hide();
     showTrayIcon();
 }
@@ -220,6 +221,7 @@ void TDCMinTray::hideWindowFromWindowManager()
     if (!m_form || !m_filterInstalled || !m_form->isVisible() || !m_form->isMinimized())
         return;
     m_restorePos = m_form->pos();
+    hideCompanions();
     // Hidden while iconic, so that the window manager withdraws it. Leaving the
     // iconic state first raced with the hide: the de-iconify map request could
     // reach the window manager last and leave the window iconic on its list
@@ -245,6 +247,60 @@ void TDCMinTray::restoreFromTray()
     m_form->showNormal();
     m_form->raise();
     m_form->activateWindow();
+    showCompanions();
+}
+
+namespace {
+
+// A window of the owner's: its parent chain leads to the owner.
+bool belongsTo(const QWidget *window, const QWidget *owner)
+{
+    for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget())
+        if (w == owner)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TDCMinTray::hideCompanions()
+{
+    m_companions.clear();
+    m_activeBefore = QApplication::activeWindow();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == m_form || !window->isVisible() || type == Qt::Popup ||
+            type == Qt::ToolTip || !belongsTo(window, m_form))
+            continue;
+        m_companions.push_back({window, window->pos()});
+        // The plain widget's hide: a dialog's own would also end a modal one's
+        // exec() as if it had been answered. Hidden, a modal window blocks
+        // nothing, so the tray icon still brings everything back.
+        window->QWidget::setVisible(false);
+    }
+}
+
+void TDCMinTray::showCompanions()
+{
+    const std::vector<Companion> companions = std::move(m_companions);
+    m_companions.clear();
+    for (const Companion &c : companions) {
+        if (!c.window)
+            continue;
+        // The window manager may have iconified it with its owner.
+        c.window->setWindowState(c.window->windowState() & ~Qt::WindowMinimized);
+        c.window->move(c.pos);
+        c.window->show();
+    }
+    if (companions.empty())
+        return;
+    // Shown, a box takes the keyboard: give it back where it was; a question
+    // still open comes first.
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = m_activeBefore && m_activeBefore->isVisible() ? m_activeBefore.data() : m_form.data();
+    active->raise();
+    active->activateWindow();
 }
 
 void TDCMinTray::formDestroyed()

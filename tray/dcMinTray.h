@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The notification-area icon as the tray minimiser uses it. The default is a
 // QSystemTrayIcon; tests put a fake in its place.
@@ -57,7 +58,9 @@ bool restoresOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick);
 
 // The tray minimiser: on the owner window's minimise request it hides the
 // window (and so its taskbar button) and shows an icon in the notification
-// area; a double click on the icon brings the window back.
+// area; a double click on the icon brings the window back. The window's own
+// windows that are showing (find boxes, choosers, a question, the about
+// window) go with it and come back with it, where they were.
 class TDCMinTray : public QObject
 {
     Q_OBJECT
@@ -101,6 +104,8 @@ private:
     void minimizeToTray();
     void hideWindowFromWindowManager();
     void formDestroyed();
+    void hideCompanions();
+    void showCompanions();
 
     QPointer<QWidget> m_form;
     QString m_hint;
@@ -110,4 +115,12 @@ private:
     std::unique_ptr<TTrayIcon> m_icon;
     bool m_trayIconShown = false;
     QPoint m_restorePos;
+    // The owner's windows hidden with it, each with its place.
+    struct Companion
+    {
+        QPointer<QWidget> window;
+        QPoint pos;
+    };
+    std::vector<Companion> m_companions;
+    QPointer<QWidget> m_activeBefore;
 };

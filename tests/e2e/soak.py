@@ -2,12 +2,17 @@
 """A long random walk through the running program, as a reader would click it.
 
 Started by test_soak.sh once the desktop and the program are up. Environment:
-DISPLAY, PROGRAM_PID, MAIN_WINDOW, STEPS, SEED. Each step is one small episode
-(a page switch, a search, a chooser, the tray, the about window) that ends with
-no dialog open; after it the walk checks what a user can see: the process is
-alive, no failure box, the window is there at its place, and the buttons and the
-view's scroll bar are those of the page the walk expects. Screen pixels are read
-straight from the X server through Xlib, which keeps a step cheap.
+DISPLAY, PROGRAM_PID, MAIN_WINDOW, PROGRAM_HOME, STEPS, SEED, and a session bus
+with the accessibility bus on it. Each step is one small episode (a page
+switch by mouse or keyboard, a search that hits, misses or has no text, a
+chooser, the tray, the tray with a dialog open, the about window) that ends
+with no dialog open; after it the walk checks what a user can see: the process
+is alive, no failure box, the window is there at its place, the buttons and
+the view's scroll bar are those of the page the walk expects, the keyboard is
+in something the reader can see and use (or in no window of the program), and
+the home is still empty. The program must also be alive right after every
+dialog closes. Screen pixels are read straight from the X server through Xlib,
+which keeps a step cheap; the keyboard focus is read over AT-SPI.
 """
 
 import ctypes
@@ -41,6 +46,13 @@ ABOUT_BACKGROUND = (160, 240)  # inside the ellipse, clear of every control
 ABOUT_CLOSE = (336 + 4 + 11, 232 + 23 + 11)
 
 PAGE1, PAGE2, LAWS = "page 1", "page 2", "laws"
+
+# What a screen reader calls each page's view, and the page switches.
+VIEW_NAMES = {PAGE1: "Афоризмы, страница 1", PAGE2: "Афоризмы, страница 2",
+              LAWS: "Дурацкие законы"}
+SWITCHES = {"Следующая страница": PAGE2, "Предыдущая страница": PAGE1,
+            "Перейти на вкладку Дурацкие законы": LAWS, "Перейти на вкладку Мыслетка": PAGE1}
+MAIN_NAME = "Мыслетка v1.5"
 
 
 class Failure(Exception):
@@ -94,6 +106,86 @@ class Screen:
                  for i in range(w)] for j in range(h)]
 
 
+# --- the keyboard focus, over AT-SPI ---------------------------------------
+
+
+class Accessibility:
+    """The program's accessible windows; where Qt has the keyboard focus."""
+
+    def __init__(self, pid):
+        import pyatspi
+        self.at = pyatspi
+        self.pid = pid
+        self.app = wait("the program on the accessibility bus", self.find_app, 30)
+        # Ask the program each time: a cached state can miss a change (the
+        # controls of a hidden chooser go on saying they have the focus).
+        from gi.repository import Atspi
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.app.clear_cache()
+
+    def find_app(self):
+        for app in self.at.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == self.pid:
+                    return app
+            except Exception:  # an application that went away while we looked
+                continue
+        return None
+
+    def nodes(self, node):
+        for child in node:
+            if child is None:
+                continue
+            yield child
+            yield from self.nodes(child)
+
+    def focused(self):
+        """(window, node) for each control that says it has the keyboard focus.
+        Parts of a control (a view's viewport) say so with it: the control counts.
+        Qt calls a list's current item focused whether the list has the focus or
+        not: items do not count."""
+        found = []
+        items = (self.at.ROLE_LIST_ITEM, self.at.ROLE_TABLE_CELL, self.at.ROLE_TREE_ITEM)
+
+        def walk(window, node):
+            for child in node:
+                if child is None:
+                    continue
+                if child.getState().contains(self.at.STATE_FOCUSED) and \
+                        child.getRole() not in items:
+                    found.append((window, child))
+                else:
+                    walk(window, child)
+
+        for window in self.app:
+            if window is not None:
+                walk(window, window)
+        return found
+
+    def press(self, window_name, button):
+        """Presses the named button of the named window that shows."""
+        for window in self.app:
+            if window is not None and window.name == window_name and \
+                    window.getState().contains(self.at.STATE_SHOWING):
+                for node in self.nodes(window):
+                    if node.getRole() == self.at.ROLE_PUSH_BUTTON and \
+                            node.name.replace("&", "") == button:
+                        node.queryAction().doAction(0)
+                        return
+        raise Failure(f"no button {button!r} in {window_name!r}")
+
+    def text_of(self, window_name, role):
+        """The text of the first control with the role in the named window that shows."""
+        for window in self.app:
+            if window is not None and window.name == window_name and \
+                    window.getState().contains(self.at.STATE_SHOWING):
+                for node in self.nodes(window):
+                    if node.getRole() == role:
+                        text = node.queryText()
+                        return text.getText(0, text.characterCount)
+        return None
+
+
 # --- helpers over the X tools ---------------------------------------------
 
 
@@ -136,11 +228,13 @@ def wait(what, predicate, timeout=10.0):
 
 
 class Walk:
-    def __init__(self, pid, main, seed):
+    def __init__(self, pid, main, seed, home):
         self.pid = pid
         self.main = main
+        self.home = home
         self.rng = random.Random(seed)
         self.screen = Screen()
+        self.a11y = Accessibility(pid)
         self.page = PAGE1
         self.fingerprints = {}
         self.views = {}  # each page's ink when the walk last saw it
@@ -206,10 +300,42 @@ class Walk:
         for win in windows_named("^Mysletka$"):
             raise Failure(f"a failure box is showing (window {win})")
 
+    def closed(self, what):
+        """Right after a dialog closed: closing a dialog never ends the program."""
+        time.sleep(0.05)
+        if not self.alive():
+            raise Failure(f"the program ended when {what} closed")
+
+    def focus(self):
+        """The control with the keyboard focus: (window name, role, name), or None."""
+        found = self.a11y.focused()
+        if len(found) > 1:
+            raise Failure("the keyboard focus is in more than one control: "
+                          + ", ".join(repr(n.name) for _, n in found))
+        if not found:
+            return None
+        window, node = found[0]
+        at = self.a11y.at
+        states = node.getState()
+        if not (states.contains(at.STATE_SHOWING) and states.contains(at.STATE_ENABLED)):
+            raise Failure(f"the keyboard focus is in {node.name!r}, which cannot be seen or used")
+        if not window.getState().contains(at.STATE_SHOWING):
+            raise Failure(f"the keyboard focus is in {node.name!r} of a hidden window")
+        return window.name.strip(), node.getRole(), node.name
+
+    def check_focus(self):
+        f = self.focus()
+        if f and f[0] == MAIN_NAME and f[1] == self.a11y.at.ROLE_TEXT \
+                and f[2] != VIEW_NAMES[self.page]:
+            raise Failure(f"the keyboard is in {f[2]!r}, but {self.page} is showing")
+        return f
+
     def check(self):
         if not self.alive():
             raise Failure("the program is gone")
         self.no_failure_box()
+        if os.listdir(self.home):
+            raise Failure(f"the home is no longer empty: {os.listdir(self.home)}")
         stray = windows_named("^(Confirm|Найти|Шрифт|Выбор цвета|Abou)$")
         if stray:
             raise Failure("a window stayed open after its step: "
@@ -237,9 +363,13 @@ class Walk:
                     raise Failure(f"{self.page} shows what {other} showed")
         self.views[self.page] = ink
         self.came_back = False
+        self.check_focus()
 
     def calibrate(self):
         """Learns each page's look from the program's own start-up states."""
+        start = wait("the keyboard focus at start", self.focus, 10)
+        if start[2] != VIEW_NAMES[PAGE1]:
+            raise Failure(f"at start the keyboard is in {start[2]!r}, not in page 1's text")
         self.fingerprints[PAGE1] = self.fingerprint()
         self.click(BUTTON1)
         wait("page 2", lambda: self.fingerprint() != self.fingerprints[PAGE1], 5)
@@ -277,9 +407,13 @@ class Walk:
         boxes = windows_named("^Найти$")
         return boxes[0] if boxes else None
 
+    def find_text(self):
+        return self.a11y.text_of("Найти", self.a11y.at.ROLE_TEXT)
+
     def step_search(self):
         # Double-click a word so the box opens with it (a hit at the caret), or
-        # type a word no page holds (a miss).
+        # type a word no page holds (a miss). A double click on bare background
+        # leaves the field empty.
         miss = self.rng.random() < 0.4
         x, y = self.client_point(VIEW, self.rng)
         xdo("mousemove", x, y, "click", "--repeat", 2, "--delay", 60, 1, "mousemove", *PARK)
@@ -289,8 +423,13 @@ class Walk:
         if miss:
             word = "zqxw" if self.rng.random() < 0.5 else "zqxw" + str(self.rng.randint(0, 999))
             xdo("windowactivate", "--sync", box, "key", "ctrl+a", "type", word)
+        elif not self.find_text():
+            self.empty_find(box)
+            return
         for _ in range(self.rng.randint(1, 3)):
-            xdo("windowactivate", "--sync", box, "key", "Return")
+            # Enter and F3 in the box are both Find Next.
+            key = self.rng.choice(["Return", "Return", "F3"])
+            xdo("windowactivate", "--sync", box, "key", key)
             # The step is over once the confirmation asks, or the view has the focus.
             outcome = wait("the find step", lambda: windows_named("^Confirm$") or
                            run("xdotool", "getactivewindow").strip() == self.main)
@@ -309,7 +448,33 @@ class Walk:
         if box:
             xdo("windowactivate", "--sync", box, "key", "Escape")
             wait("the find box to close", lambda: not self.find_box())
+            self.closed("the find box")
         self.settle()
+
+    def empty_find(self, box):
+        """Enter and F3 with nothing to find: no question, the box stays."""
+        for key in self.rng.sample(["Return", "F3", "F3 in the text"], 2):
+            if key == "F3 in the text":
+                xdo("windowactivate", "--sync", self.main, "key", "F3")
+            else:
+                xdo("windowactivate", "--sync", box, "key", key)
+            time.sleep(0.3)
+            if windows_named("^Confirm$"):
+                raise Failure(f"{key} with an empty find text asked a question")
+            if not self.find_box():
+                raise Failure(f"{key} with an empty find text closed the find box")
+        self.counted("empty find")
+        xdo("windowactivate", "--sync", box, "key", "Escape")
+        wait("the find box to close", lambda: not self.find_box())
+        self.closed("the find box")
+        self.settle()
+
+    def step_empty_search(self):
+        self.click(SEARCH)
+        box = wait("the find box", self.find_box)
+        xdo("windowactivate", "--sync", box, "key", "ctrl+a", "BackSpace")
+        wait("an empty find text", lambda: self.find_text() == "", 5)
+        self.empty_find(box)
 
     def answer(self, confirm, word):
         """Answers the confirmation; True when the answer keeps the find box."""
@@ -325,6 +490,7 @@ class Walk:
             xdo("mousemove", "--window", confirm, 77 if keep else 163, 63, "click", 1,
                 "mousemove", *PARK)
         wait("the confirmation to close", lambda: not windows_named("^Confirm$"))
+        self.closed("the question")
         self.counted("answer " + ("yes" if keep else "no"))
         return keep
 
@@ -332,8 +498,12 @@ class Walk:
         self.click(rect)
         dialog = wait(f"the {title} chooser", lambda: windows_named(f"^{title}$"))[0]
         accept = self.rng.random() < 0.5
+        if rect == COLOUR and self.rng.random() < 0.5:
+            self.a11y.press(title, "Добавить к пользовательским цветам")  # Add to Custom Colors
+            self.counted("custom colour added")
         xdo("windowactivate", "--sync", dialog, "key", "Return" if accept else "Escape")
         wait(f"the {title} chooser to close", lambda: not windows_named(f"^{title}$"))
+        self.closed(f"the {title} chooser")
         self.counted(f"{title} {'accepted' if accept else 'cancelled'}")
         if accept:
             # The views' look changed; learn it afresh. Black page-1 text on a
@@ -375,6 +545,98 @@ class Walk:
         wait("the tray icon to go", lambda: not self.tray_icon())
         self.settle()
 
+    def restore_from_tray(self):
+        icon = wait("the tray icon", self.tray_icon)
+        for attempt in range(3):
+            xdo("mousemove", "--window", icon, 12, 12, "click", "--repeat", 2, "--delay", 80, 1,
+                "mousemove", *PARK)
+            try:
+                wait("the main window to come back",
+                     lambda: (geometry(self.main) or (0,) * 5)[4], 3)
+                return
+            except Failure:
+                self.tray_retries += 1
+                icon = wait("the tray icon", self.tray_icon)
+        raise Failure("three double clicks on the tray icon did not restore the window")
+
+    def step_tray_with_dialog(self):
+        """The window manager minimises the window while a dialog is open: the
+        dialog goes to the tray with it, comes back with it, and is then closed."""
+        kind = self.rng.choice(["find box", "question", "Шрифт", "Выбор цвета"])
+        if kind in ("find box", "question"):
+            self.click(SEARCH)
+            box = wait("the find box", self.find_box)
+            title = "Найти"
+            if kind == "question":
+                xdo("windowactivate", "--sync", box, "key", "ctrl+a", "type", "zqxw")
+                xdo("windowactivate", "--sync", box, "key", "Return")
+                wait("the question", lambda: windows_named("^Confirm$"))
+                title = "Confirm"
+        else:
+            self.click(FONT if kind == "Шрифт" else COLOUR)
+            wait(f"the {kind} chooser", lambda: windows_named(f"^{kind}$"))
+            title = kind
+        xdo("windowminimize", self.main)
+        wait("the main window to hide", lambda: not (geometry(self.main) or (0,) * 5)[4])
+        wait(f"the {kind} to go with it", lambda: not windows_named(f"^{title}$"))
+        if not self.alive():
+            raise Failure(f"the program ended on a minimise with the {kind} open")
+        self.restore_from_tray()
+        dialog = wait(f"the {kind} to come back", lambda: windows_named(f"^{title}$"))[0]
+        if kind == "question":
+            keep = self.answer(dialog, "zqxw")
+            box = self.find_box()
+            if keep != bool(box):
+                raise Failure("the find box is " + ("open" if box else "closed")
+                              + " after the answer " + ("yes" if keep else "no"))
+            if box:
+                xdo("windowactivate", "--sync", box, "key", "Escape")
+                wait("the find box to close", lambda: not self.find_box())
+                self.closed("the find box")
+        else:
+            xdo("windowactivate", "--sync", dialog, "key", "Escape")
+            wait(f"the {kind} to close", lambda: not windows_named(f"^{title}$"))
+            self.closed(f"the {kind}")
+        wait("the tray icon to go", lambda: not self.tray_icon())
+        self.counted(f"tray with {kind}")
+        self.settle()
+
+    def step_keyboard(self):
+        """Keyboard only: Tab along the controls and Space on a page switch, or
+        keys in the text; the keyboard must end where the reader can use it."""
+        xdo("windowactivate", "--sync", self.main)
+        f = wait("the keyboard focus", self.check_focus, 5)
+        for _ in range(self.rng.randint(0, 6)):
+            xdo("key", "Tab")
+            f = wait("the keyboard focus after Tab", self.check_focus, 5)
+        if f[1] == self.a11y.at.ROLE_TEXT:
+            xdo("key", self.rng.choice(["ctrl+End", "ctrl+Home", "Next", "space"]))
+            self.views.pop(self.page, None)  # it may have scrolled
+            self.counted("keys in the text")
+        elif f[2] in SWITCHES:
+            page = SWITCHES[f[2]]
+            xdo("key", "space")
+            self.came_back = page != self.page
+            self.page = page
+            self.settle()
+            # The button disabled itself or went: the text showing has the keyboard.
+            got = wait("the keyboard in the text", self.check_focus, 5)
+            if got[2] != VIEW_NAMES[self.page]:
+                raise Failure(f"after Space on {f[2]!r} the keyboard is in {got[2]!r}")
+            self.counted("Space on a page switch")
+        else:
+            self.counted("Tab only")
+        # Back to the text, as a reader would: a button with the keyboard looks
+        # raised, and the walk knows the pages by their buttons' look.
+        for _ in range(12):
+            f = wait("the keyboard focus", self.check_focus, 5)
+            if f[1] == self.a11y.at.ROLE_TEXT:
+                break
+            xdo("key", "Tab")
+        else:
+            raise Failure("Tab never came back to the text")
+        self.settle()
+
     def about_window(self):
         boxes = windows_named("^Abou$")
         return boxes[0] if boxes else None
@@ -401,6 +663,7 @@ class Walk:
         xdo("mousemove", pos[0] + ABOUT_CLOSE[0], pos[1] + ABOUT_CLOSE[1], "click", 1,
             "mousemove", *PARK)
         wait("the about window to close", lambda: not self.about_window())
+        self.closed("the about window")
         self.settle()
 
     def counted(self, what):
@@ -410,18 +673,25 @@ class Walk:
 def main():
     pid = int(os.environ["PROGRAM_PID"])
     main_window = os.environ["MAIN_WINDOW"]
+    home = os.environ["PROGRAM_HOME"]
     steps = int(os.environ.get("STEPS", "150"))
     seed = int(os.environ.get("SEED") or random.SystemRandom().randrange(1 << 31))
     print(f"soak: SEED={seed} STEPS={steps}", flush=True)
-    walk = Walk(pid, main_window, seed)
-    episodes = [(walk.step_navigate, 30, "navigate"), (walk.step_search, 25, "search"),
-                (lambda: walk.step_chooser(FONT, "Шрифт"), 8, "font"),
-                (lambda: walk.step_chooser(COLOUR, "Выбор цвета"), 8, "colour"),
-                (walk.step_tray, 10, "tray"), (walk.step_about, 10, "about")]
+    episodes = [(lambda: walk.step_navigate(), 25, "navigate"),
+                (lambda: walk.step_keyboard(), 15, "keyboard"),
+                (lambda: walk.step_search(), 20, "search"),
+                (lambda: walk.step_empty_search(), 4, "empty search"),
+                (lambda: walk.step_chooser(FONT, "Шрифт"), 6, "font"),
+                (lambda: walk.step_chooser(COLOUR, "Выбор цвета"), 6, "colour"),
+                (lambda: walk.step_tray(), 7, "tray"),
+                (lambda: walk.step_tray_with_dialog(), 8, "tray with a dialog"),
+                (lambda: walk.step_about(), 9, "about")]
     started = time.monotonic()
     rss100 = None
     step = 0
+    walk = None
     try:
+        walk = Walk(pid, main_window, seed, home)
         walk.calibrate()
         walk.check()
         for step in range(1, steps + 1):
@@ -436,7 +706,8 @@ def main():
                 print(f"soak: step {step}, {time.monotonic() - started:.0f} s, "
                       f"RSS {walk.rss_kib()} KiB", flush=True)
     except Failure as failure:
-        print(f"soak: step {step} ({walk.page}): {failure}; replay with SEED={seed}",
+        print(f"soak: step {step} ({walk.page if walk else 'start'}): {failure}; "
+              f"replay with SEED={seed}",
               file=sys.stderr, flush=True)
         return 1
     rss_end = walk.rss_kib()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Nothing written, nothing read, nothing started: the real program under strace
-# with a read-only, empty home, driven through a page switch, a search, the
-# about window and both contact links. It may open files for writing only in
-# the places Qt itself needs, may read no file of its own from the source or
-# build tree or from the home, and may start no process but the link handler,
-# and that only when a link is clicked.
+# with a read-only home that holds only what another Qt program left there (the
+# colour chooser's custom colours), driven through a page switch, a search,
+# both choosers (a custom colour added, both accepted), the about window and
+# both contact links. It may open files for writing only in the places Qt
+# itself needs, may read no file of its own from the source or build tree or
+# any file from the home, and may start no process but the link handler, and
+# that only when a link is clicked.
 source "$(dirname "$0")/lib.sh"
 require_tools strace python3 import
 BINARY=$(readlink -f "$1")
@@ -16,11 +18,16 @@ while [ "$BUILD_DIR" != / ] && [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; do BUILD_DI
 
 start_desktop
 
-# The home: empty and read-only (root ignores the mode; the trace below still
-# catches any write), with the XDG folders under it, none of them created.
+# The home: read-only (root ignores the mode; the trace below still catches
+# any write), with the XDG folders under it, only the configuration created:
+# it holds Qt's custom colours as another Qt program leaves them.
 HOME="$E2E_TMP/home-ro"
-mkdir -p "$HOME"
-chmod 555 "$HOME"
+mkdir -p "$HOME/.config"
+printf '[Qt]\ncustomColors\\0=4294901760\n' >"$HOME/.config/QtProject.conf"
+chmod 444 "$HOME/.config/QtProject.conf"
+chmod 555 "$HOME/.config" "$HOME"
+home_state() { (cd "$HOME" && find . -printf '%p %s %T@ %m\n' | sort && cat .config/QtProject.conf); }
+HOME_BEFORE=$(home_state)
 export HOME XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" \
     XDG_DATA_HOME="$HOME/.local/share"
 # Qt would take these over xdg-open to show a link.
@@ -61,6 +68,21 @@ wait_for 10 xdotool search --onlyvisible --name '^Confirm$' || fail "no confirma
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Confirm$' | head -n1)" key n
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^(Confirm|Найти)$'" || fail "the boxes stayed"
 
+# Both choosers: a custom colour added to the colour chooser, both accepted.
+client 88 294
+wait_for 10 xdotool search --onlyvisible --name '^Шрифт$' || fail "no font chooser"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Шрифт$' | head -n1)" key Return
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Шрифт\$'" || fail "the font chooser stayed"
+client 148 293
+wait_for 10 xdotool search --onlyvisible --name '^Выбор цвета$' || fail "no colour chooser"
+chooser=$(xdotool search --onlyvisible --name '^Выбор цвета$' | head -n1)
+# Its "Add to Custom Colors", by its Russian mnemonic Alt+Д; the letter bound to
+# a spare key first, so that the program reads it from its keymap.
+xmodmap -e "keycode $(xmodmap -pke | awk 'NF == 3 { print $2; exit }') = Cyrillic_de"
+xdotool windowactivate --sync "$chooser" key alt+Cyrillic_de
+xdotool windowactivate --sync "$chooser" key Return
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Выбор цвета\$'" || fail "the colour chooser stayed"
+
 # The about window; nothing has started a process so far.
 client 328 293
 wait_for 10 xdotool search --onlyvisible --name '^Abou$' || fail "no about window"
@@ -86,7 +108,7 @@ check_program_log
 links=$(cat "$E2E_TMP/links")
 pattern=$'^mailto:[^ @]+@[^ ]+\nhttp://[^ ]+$'
 [[ "$links" =~ $pattern ]] || fail "the link handler got: $links"
-[ -z "$(ls -A "$HOME")" ] || fail "the home is no longer empty: $(ls -A "$HOME")"
+[ "$(home_state)" = "$HOME_BEFORE" ] || fail "the home changed: $(home_state)"
 
 python3 - "$TRACE" "$BINARY" "$E2E_TMP/bin/xdg-open" "$SOURCE_DIR" "$HOME" "$XDG_RUNTIME_DIR" \
     "$BUILD_DIR" "$E2E_TMP" <<'EOF' || fail "see the traces at $TRACE.*"

@@ -7,9 +7,12 @@
 #include "platform/taskbar.h"
 #include "tray/dcMinTray.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -116,6 +119,8 @@ private slots:
     void activation();
     void windowManagerMinimizeHidesToo();
     void withoutNotificationAreaTheWindowMinimizes();
+    void ownWindowsGoAndComeBackWithTheWindow_data();
+    void ownWindowsGoAndComeBackWithTheWindow();
 
     void hint_data();
     void hint();
@@ -348,6 +353,74 @@ void TestDCMinTray::withoutNotificationAreaTheWindowMinimizes()
     QVERIFY(!f->log->shown);
     // Its taskbar button is the way back.
     QVERIFY(!Platform::skipsTaskbar(f->form.get()));
+}
+
+void TestDCMinTray::ownWindowsGoAndComeBackWithTheWindow_data()
+{
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("minimise request") << false;
+    QTest::newRow("window manager's minimise") << true;
+}
+
+// A modeless box and a modal question of the window go to the tray with it and
+// come back with it, each where it was; the question is still waiting for its
+// answer, and nothing has answered it. A window of nobody's stays.
+void TestDCMinTray::ownWindowsGoAndComeBackWithTheWindow()
+{
+    QFETCH(bool, byWindowManager);
+    auto f = attachedFixture();
+    QVERIFY(f);
+    QWidget *form = f->form.get();
+
+    QDialog box(form);
+    box.resize(200, 80);
+    box.move(300, 500);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QWidget stranger;
+    stranger.resize(100, 100);
+    stranger.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stranger));
+
+    QDialog question(form);
+    question.resize(150, 60);
+    question.move(420, 300);
+    bool checked = false;
+    // Each step from the question's own event loop, one after the other: a
+    // hide that answered the question would end that loop before the next.
+    QTimer::singleShot(0, &question, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        QCOMPARE(QApplication::activeModalWidget(), &question);
+        if (byWindowManager)
+            form->showMinimized();
+        else
+            QVERIFY(requestMinimize(form));
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(f->log->shown);
+        QVERIFY(!box.isVisible());
+        QVERIFY(!question.isVisible());
+        QVERIFY(stranger.isVisible());
+        // Hidden, the question blocks nothing: the icon can bring the window back.
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QTimer::singleShot(50, &question, [&] {
+            f->log->activate(QSystemTrayIcon::DoubleClick);
+            QVERIFY(form->isVisible() && !form->isMinimized());
+            QVERIFY(box.isVisible());
+            QVERIFY(question.isVisible());
+            QCOMPARE(box.pos(), QPoint(300, 500));
+            QCOMPARE(question.pos(), QPoint(420, 300));
+            QCOMPARE(QApplication::activeModalWidget(), &question);
+            checked = true;
+            QTimer::singleShot(50, &question, [&] { question.accept(); });
+        });
+    });
+    // A failed check above leaves the question open: end it then.
+    QTimer::singleShot(5000, &question, [&] { question.done(-1); });
+    // Still the same exec(): hiding did not answer it.
+    QCOMPARE(question.exec(), int(QDialog::Accepted));
+    QVERIFY(checked);
+    QVERIFY(box.isVisible());
 }
 
 void TestDCMinTray::hint_data()

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The program's own windows go to the tray with the main window and come back
+# with it, where they were, and closing them never ends the program: a find box
+# and its unanswered question through the window manager's minimise, a find
+# box through the caption's minimise button, the colour chooser through the
+# window manager's. Only the exit button ends the program, with status 0.
+source "$(dirname "$0")/lib.sh"
+BINARY=$1
+
+start_desktop
+start_program "$BINARY"
+MAIN=$MAIN_WINDOW
+read -r x y _ _ < <(window_geometry "$MAIN")
+CX=$((x + 4)) CY=$((y + 23))
+
+named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
+not_named() { ! named "$1" >/dev/null; }
+tray_icon() {
+    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | grep -v "^$MAIN\$" |
+        while read -r id; do
+            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
+        done | head -n1 | grep .
+}
+main_hidden() { ! window_is_mapped "$MAIN"; }
+alive() { program_alive || fail "the program ended: $*"; }
+
+# To the tray; the program's windows named go with it.
+to_tray() {
+    local how=$1; shift
+    if [ "$how" = wm ]; then
+        xdotool windowminimize "$MAIN"
+    else
+        xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1 mousemove 1010 10
+    fi
+    wait_for 10 main_hidden || fail "the main window did not go to the tray ($how)"
+    wait_for 10 tray_icon || fail "no tray icon ($how)"
+    local name
+    for name in "$@"; do
+        wait_for 5 not_named "$name" || fail "'$name' stayed on screen with the window in the tray"
+    done
+    screenshot "$E2E_TMP/tray-$how.png"
+}
+
+# Back from the tray; the windows named come back where they were.
+from_tray() {
+    local spec name id was
+    xdotool mousemove --window "$(tray_icon)" 12 12 click --repeat 2 --delay 80 1 mousemove 1010 10
+    wait_for 10 window_is_mapped "$MAIN" || fail "a double click on the icon did not bring the window back"
+    for spec in "$@"; do
+        name=${spec%%=*} was=${spec#*=}
+        wait_for 10 named "$name" || fail "'$name' did not come back with the window"
+        id=$(named "$name")
+        wait_for 5 sh -c "[ \"\$(xwininfo -id $id | awk '/Absolute upper-left X/ {x=\$NF} /Absolute upper-left Y/ {y=\$NF} END {print x, y}')\" = '$was' ]" ||
+            fail "'$name' came back at $(window_geometry "$id" | cut -d' ' -f1-2), was at $was"
+    done
+}
+
+place() { window_geometry "$1" | cut -d' ' -f1-2; }
+
+# A find box and its question; the window manager minimises the main window
+# while the question waits.
+xdotool mousemove $((CX + 32)) $((CY + 293)) click 1 mousemove 1010 10
+wait_for 10 named 'Найти' || fail "no find box"
+BOX=$(named 'Найти')
+xdotool windowactivate --sync "$BOX" key ctrl+a type zqxw
+xdotool windowactivate --sync "$BOX" key Return
+wait_for 10 named Confirm || fail "no question after a miss"
+BOX_AT=$(place "$BOX") CONFIRM_AT=$(place "$(named Confirm)")
+to_tray wm 'Найти' Confirm
+sleep 0.5
+alive "after the minimise with the question open"
+from_tray "Найти=$BOX_AT" "Confirm=$CONFIRM_AT"
+screenshot "$E2E_TMP/back-with-question.png"
+# The question still waits; Yes keeps the find box.
+xdotool windowactivate --sync "$(named Confirm)" key y
+wait_for 10 not_named Confirm || fail "the question stayed after Yes"
+sleep 0.5
+alive "after Yes to a question that went to the tray"
+named 'Найти' >/dev/null || fail "Yes closed the find box"
+
+# The caption's minimise with the find box open: both come back, and the
+# keyboard with the main window, where it was.
+to_tray caption 'Найти'
+from_tray "Найти=$BOX_AT"
+active_is_main() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ]; }
+wait_for 5 active_is_main || fail "the main window is not active after the restore"
+xdotool windowactivate --sync "$(named 'Найти')" key Escape
+wait_for 10 not_named 'Найти' || fail "Esc left the find box open"
+sleep 0.5
+alive "after the find box closed"
+
+# The colour chooser, through the window manager's minimise.
+xdotool mousemove $((CX + 148)) $((CY + 293)) click 1 mousemove 1010 10
+wait_for 10 named 'Выбор цвета' || fail "no colour chooser"
+CHOOSER_AT=$(place "$(named 'Выбор цвета')")
+to_tray wm 'Выбор цвета'
+from_tray "Выбор цвета=$CHOOSER_AT"
+xdotool windowactivate --sync "$(named 'Выбор цвета')" key Escape
+wait_for 10 not_named 'Выбор цвета' || fail "Esc left the colour chooser open"
+sleep 0.5
+alive "after the colour chooser closed"
+
+# A close while in the tray is still a close: the exit button ends it.
+xdotool mousemove $((CX + 380)) $((CY + 294)) click 1
+wait_program_exit 20 || fail "the exit button did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
+check_program_log
+echo "PASS: tray with dialogs"
