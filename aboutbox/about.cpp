@@ -10,8 +10,8 @@
 
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -342,7 +342,8 @@ bool TAbou::eventFilter(QObject *watched, QEvent *event)
         // Esc closes the window. Taken before the shortcuts: as a tool window
         // of the main window this one shares its shortcuts, Esc among them,
         // and two shortcuts on one key would leave both silent.
-        const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        const bool key =
+            event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
         if (!key || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape ||
             static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
             return QWidget::eventFilter(watched, event);

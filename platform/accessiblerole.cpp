@@ -13,9 +13,7 @@ constexpr const char *RoleProperty = "_mysletka_accessibleRole";
 class AccessibleWithRole final : public QAccessibleWidget
 {
 public:
-    AccessibleWithRole(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
-    {
-    }
+    AccessibleWithRole(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
     QStringList actionNames() const override
     {
@@ -31,8 +29,8 @@ public:
             return QAccessibleWidget::doAction(actionName);
         // Whatever opens the link from the keyboard opens it here as well.
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(widget(), new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier,
-                                                                QStringLiteral(" ")));
+            QCoreApplication::postEvent(
+                widget(), new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
     }
 };
 

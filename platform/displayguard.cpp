@@ -60,7 +60,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         return;
     }
     const std::lock_guard lock(heldMutex);
-    held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+    held.push_back({type, context.file ? context.file : "",
+                    context.function ? context.function : "",
                     context.category ? context.category : "", context.line, text});
 }
 

@@ -115,7 +115,8 @@ bool FindDialog::event(QEvent *event)
     // On X11 the frame of a window never shown is unknown, so the first move()
     // puts the client area at the point and the frame lands above and left of
     // it. Once the window manager has framed the box, put the frame there, as
-    // every later opening does.
+    // every later opening does. Qt's window geometry notes say as much for X11,
+    // so there is no bug to cite.
     if (m_framePending && frameGeometry().topLeft() != geometry().topLeft()) {
         m_framePending = false;
         if (m_position && pos() != *m_position)

@@ -89,9 +89,8 @@ void installFontSubstitutions()
     // so at start it only has to be installed; measuring, which loads each
     // candidate's glyphs, is left for the fallbacks.
     const QStringList candidates = designFontCandidates();
-    const QString substitute = isInstalled(candidates.first())
-                                   ? candidates.first()
-                                   : chooseDesignSubstitute(candidates);
+    const QString substitute =
+        isInstalled(candidates.first()) ? candidates.first() : chooseDesignSubstitute(candidates);
     if (substitute.isEmpty())
         return; // leave it to fontconfig's own aliases
     QFont::removeSubstitutions(designFontFamily);

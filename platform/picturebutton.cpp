@@ -166,7 +166,8 @@ QString pictureBitmapPath(const QString &svgResource, const QSize &size)
     if (!svgResource.startsWith(icons) || !svgResource.endsWith(svg))
         return {};
     const QStringView name =
-        QStringView(svgResource).sliced(icons.size(), svgResource.size() - icons.size() - svg.size());
+        QStringView(svgResource)
+            .sliced(icons.size(), svgResource.size() - icons.size() - svg.size());
     return QStringLiteral(":/pictures/%1/%2x%3.png").arg(name).arg(size.width()).arg(size.height());
 }
 

@@ -89,10 +89,10 @@ bool SingleInstance::activateRunning()
     }
     if (bus.registerService(d->appId))
         return false;
-    const QDBusMessage reply = bus.call(
-        QDBusMessage::createMethodCall(d->appId, path, interfaceName(d->appId),
-                                       QStringLiteral("Activate")),
-        QDBus::Block, AnswerTimeoutMs);
+    const QDBusMessage reply =
+        bus.call(QDBusMessage::createMethodCall(d->appId, path, interfaceName(d->appId),
+                                                QStringLiteral("Activate")),
+                 QDBus::Block, AnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return true;
     // The running one ended meanwhile (take its place) or does not answer.

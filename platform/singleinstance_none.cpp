@@ -7,9 +7,7 @@ class SingleInstance::Private
 {
 };
 
-SingleInstance::SingleInstance(const QString &) : d(std::make_unique<Private>())
-{
-}
+SingleInstance::SingleInstance(const QString &) : d(std::make_unique<Private>()) {}
 
 SingleInstance::~SingleInstance() = default;
 

@@ -4,7 +4,12 @@
 
 // The program takes no command line of its own beyond the two conventional
 // options; every other argument is left alone (Qt takes its own options).
-enum class CommandLineAction { Run, Help, Version };
+enum class CommandLineAction
+{
+    Run,
+    Help,
+    Version
+};
 
 // The first of --help and --version among the arguments (argv[0] is the
 // program), up to a "--" that ends the options; Run when neither is there.

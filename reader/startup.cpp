@@ -3,8 +3,8 @@
 #include "aboutbox/about.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
-#include "platform/qttranslation.h"
 #include "platform/nosettings.h"
+#include "platform/qttranslation.h"
 #include "platform/quitsignals.h"
 #include "reader/Unit1.h"
 
@@ -38,7 +38,6 @@ ProgramWindows createWindows(TApplication &app)
     // Qt, closing the last window that counts would end it too: a dialog closed
     // while the main window is hidden in the tray.
     app.setQuitOnLastWindowClosed(false);
-    QObject::connect(windows.main, &FramedWindow::closed, &app,
-                     [] { QCoreApplication::exit(0); });
+    QObject::connect(windows.main, &FramedWindow::closed, &app, [] { QCoreApplication::exit(0); });
     return windows;
 }

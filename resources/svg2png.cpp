@@ -28,8 +28,7 @@ QSize parseSize(const QByteArray &text)
 int main(int argc, char *argv[])
 {
     if (argc < 4 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: %s INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...\n", argv[0]);
         return 2;
     }
     // Shapes only, no text: painting into an image needs no application object

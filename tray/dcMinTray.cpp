@@ -269,8 +269,8 @@ void TDCMinTray::hideCompanions()
     m_activeBefore = QApplication::activeWindow();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
-        if (window == m_form || !window->isVisible() || type == Qt::Popup ||
-            type == Qt::ToolTip || !belongsTo(window, m_form))
+        if (window == m_form || !window->isVisible() || type == Qt::Popup || type == Qt::ToolTip ||
+            !belongsTo(window, m_form))
             continue;
         m_companions.push_back({window, window->pos()});
         // The plain widget's hide: a dialog's own would also end a modal one's
@@ -298,7 +298,8 @@ void TDCMinTray::showCompanions()
     // still open comes first.
     QWidget *active = QApplication::activeModalWidget();
     if (!active)
-        active = m_activeBefore && m_activeBefore->isVisible() ? m_activeBefore.data() : m_form.data();
+        active =
+            m_activeBefore && m_activeBefore->isVisible() ? m_activeBefore.data() : m_form.data();
     active->raise();
     active->activateWindow();
 }

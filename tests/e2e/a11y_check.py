@@ -7,6 +7,7 @@ usage: a11y_check.py PID FIRST_LINE_FILE [wait|caret-at-end]
   caret-at-end  checks that the page-1 view reports its caret at the text's end
 Exits 1 with a message on the first mismatch.
 """
+import os
 import sys
 import time
 
@@ -62,10 +63,10 @@ def main_window(pid, timeout):
         app = application(pid)
         if app is not None:
             for window in app:
-                if window is not None and window.name.strip() == "Мыслетка v1.5":
+                if window is not None and window.name.strip() == os.environ["MYSLETKA_TITLE"]:
                     return window
         time.sleep(0.2)
-    fail("no accessible main window 'Мыслетка v1.5' from process %d" % pid)
+    fail("no accessible main window '%s' from process %d" % (os.environ["MYSLETKA_TITLE"], pid))
 
 
 def by_name(window):

@@ -29,6 +29,17 @@ require_python_modules() {
     done
 }
 
+# The program's version and title, as CTest passes them from the build; read
+# from project() in CMakeLists.txt when a script runs on its own.
+if [ -z "${MYSLETKA_VERSION:-}" ]; then
+    MYSLETKA_VERSION=$(sed -n 's/^project(mysletka VERSION \([0-9.]*\).*/\1/p' \
+        "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
+fi
+export MYSLETKA_VERSION
+export MYSLETKA_TITLE=${MYSLETKA_TITLE:-Мыслетка v$MYSLETKA_VERSION}
+# The title as a pattern for a whole window name.
+TITLE_PATTERN="${MYSLETKA_TITLE//./\\.}\$"
+
 # What every test uses: the X server and the tools that find and inspect windows.
 require_tools Xvfb xdpyinfo xdotool xprop xwininfo
 
@@ -152,7 +163,7 @@ start_program() {
 
 # The main window's X id (the window whose title ends in the program's name).
 main_window() {
-    xdotool search --onlyvisible --name 'Мыслетка v1\.5$' 2>/dev/null | head -n1 | grep .
+    xdotool search --onlyvisible --name "$TITLE_PATTERN" 2>/dev/null | head -n1 | grep .
 }
 
 # window_geometry ID: prints "X Y W H" of the window's outer edge on the screen.
@@ -293,7 +304,7 @@ sway_focused() {
 start_wayland_program() {
     "$@" >"$E2E_TMP/program.log" 2>&1 &
     PROGRAM_PID=$!
-    wait_for 30 sway_window 'Мыслетка v1\.5$' || fail "the main window did not appear on sway"
+    wait_for 30 sway_window "$TITLE_PATTERN" || fail "the main window did not appear on sway"
 }
 
 # selection_owned NAME: succeeds while some client owns the X selection NAME

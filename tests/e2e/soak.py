@@ -52,7 +52,7 @@ VIEW_NAMES = {PAGE1: "Афоризмы, страница 1", PAGE2: "Афори�
               LAWS: "Дурацкие законы"}
 SWITCHES = {"Следующая страница": PAGE2, "Предыдущая страница": PAGE1,
             "Перейти на вкладку Дурацкие законы": LAWS, "Перейти на вкладку Мыслетка": PAGE1}
-MAIN_NAME = "Мыслетка v1.5"
+MAIN_NAME = os.environ["MYSLETKA_TITLE"]
 
 
 class Failure(Exception):

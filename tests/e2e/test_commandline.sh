@@ -28,7 +28,7 @@ run() {
 
 run -- --version
 [ "$STATUS" = 0 ] || fail "--version: status $STATUS"
-[ "$(cat "$TMP/out")" = "mysletka 1.5" ] || fail "--version printed '$(cat "$TMP/out")'"
+[ "$(cat "$TMP/out")" = "mysletka ${MYSLETKA_VERSION:?from CTest}" ] || fail "--version printed '$(cat "$TMP/out")'"
 [ ! -s "$TMP/err" ] || fail "--version wrote to stderr"
 
 run -- -platform xcb --help ignored

@@ -95,7 +95,7 @@ FIRST=$PROGRAM_PID
 "$BINARY" >>"$E2E_TMP/second.log" 2>&1 &
 SECOND=$!
 E2E_PIDS+=("$SECOND")
-wait_for 20 sh -c "[ \$(xdotool search --onlyvisible --name 'Мыслетка v1\.5\$' | wc -l) -ge 2 ]" ||
+wait_for 20 sh -c "[ \$(xdotool search --onlyvisible --name '$TITLE_PATTERN' | wc -l) -ge 2 ]" ||
     fail "without a session bus the second start showed no window of its own"
 kill -0 "$FIRST" && kill -0 "$SECOND" || fail "without a session bus a start ended"
 echo "PASS: instance"

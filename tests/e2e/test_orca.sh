@@ -83,7 +83,7 @@ wait_for 60 said_in_order "Screen reader on" || fail "Orca did not start: $(tail
 MARK=$(utterances | wc -l)
 start_program "$BINARY"
 # Once, on a loaded machine, Orca heard nothing of the program for 20 s.
-HEAR_TIMEOUT=40 hears "Мыслетка v1.5" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
+HEAR_TIMEOUT=40 hears "$MYSLETKA_TITLE" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
 
 # Down reads the next lines.
 act Down

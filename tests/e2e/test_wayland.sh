@@ -46,7 +46,7 @@ pointer() { # STEP...: see vpointer.c
 # Parked in a corner: sway draws the pointer into the screenshots once it moves.
 pointer move 1023 767
 host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
-MAIN='Мыслетка v1\.5$'
+MAIN=$TITLE_PATTERN
 
 # The move requests the program has sent the compositor (run 1 traces them).
 move_requests() { grep -c 'xdg_toplevel@[0-9]*\.move(' "$E2E_TMP/program.log" || true; }
@@ -88,14 +88,14 @@ start_wayland_program env WAYLAND_DEBUG=client "$BINARY"
 read -r mx my mw mh app_id < <(sway_window "$MAIN")
 [ "$mw $mh" = "417 346" ] || fail "the main window is ${mw}x$mh"
 [ "$app_id" = org.example.Mysletka ] || fail "the main window's app id is $app_id"
-atspi window "Мыслетка v1.5"
+atspi window "$MYSLETKA_TITLE"
 grim "$E2E_TMP/main.png"
 # Page 1 shows its lime text in the view.
 [ "$(lime_count "$E2E_TMP/main.png" $((mx + 4)) $((my + 23)) 390 241 40%)" -gt 2000 ] ||
     fail "no page text in the main window (main.png)"
 
 # The about window: lime inside its ellipse, what lies beneath outside it.
-atspi press "Мыслетка v1.5/О программе" window "О программе"
+atspi press "$MYSLETKA_TITLE/О программе" window "О программе"
 wait_for 10 sway_window '^Abou$' || fail "the about button showed no about window"
 read -r ax ay aw ah _ < <(sway_window '^Abou$')
 [ "$aw $ah" = "544 375" ] || fail "the about window is ${aw}x$ah"
@@ -140,13 +140,13 @@ atspi press "О программе/Выход" gone "О программе"
 wait_for 5 no_window '^Abou$' || fail "the about window still shows after its X"
 
 # The find box and both choosers open and close.
-atspi press "Мыслетка v1.5/Поиск текста" window "Найти"
+atspi press "$MYSLETKA_TITLE/Поиск текста" window "Найти"
 wait_for 5 sway_window '^Найти$' || fail "the find box is not on the screen"
 atspi press "Найти/Отмена" gone "Найти"
-atspi press "Мыслетка v1.5/Выбрать шрифт для текста" window "Шрифт"
+atspi press "$MYSLETKA_TITLE/Выбрать шрифт для текста" window "Шрифт"
 wait_for 5 sway_window '^Шрифт$' || fail "the font chooser is not on the screen"
 atspi press "Шрифт/Отмена" gone "Шрифт"
-atspi press "Мыслетка v1.5/Цвет фона" window "Select Color|Выбор цвета"
+atspi press "$MYSLETKA_TITLE/Цвет фона" window "Select Color|Выбор цвета"
 wait_for 5 sway_window '^(Select Color|Выбор цвета)$' || fail "the colour chooser is not on the screen"
 atspi press "Select Color|Выбор цвета/Cancel|Отмена" gone "Select Color|Выбор цвета"
 
@@ -161,7 +161,7 @@ wait_for 5 window_at "$MAIN" $((mx - 50)) $((my - 40)) ||
 # window (sway keeps it on the screen: it has no minimised state), and the window
 # is not hidden away.
 grep -q 'set_minimized' "$E2E_TMP/program.log" && fail "minimised before the minimise button"
-atspi press "Мыслетка v1.5/Свернуть"
+atspi press "$MYSLETKA_TITLE/Свернуть"
 wait_for 5 grep -q 'xdg_toplevel@[0-9]*\.set_minimized()' "$E2E_TMP/program.log" ||
     fail "the minimise button did not ask the compositor to minimise the window"
 sleep 0.5
@@ -184,7 +184,7 @@ read -r mx my mw mh _ < <(sway_window "$MAIN")
 [ "$(registered)" = 0 ] || fail "an item registered before any minimise"
 
 hidden_in_tray() { no_window "$MAIN" && [ "$(items)" = 1 ]; }
-atspi press "Мыслетка v1.5/Свернуть"
+atspi press "$MYSLETKA_TITLE/Свернуть"
 wait_for 10 hidden_in_tray || fail "the minimise did not hide the window into one item: $(items) items"
 [ "$(registered)" = 1 ] || fail "$(registered) items registered by one minimise"
 
@@ -205,7 +205,7 @@ wait_for 5 unregistered_is 1 ||
     fail "the item stayed after the window came back"
 
 # Minimised again, then ended: the item goes with the program.
-atspi press "Мыслетка v1.5/Свернуть"
+atspi press "$MYSLETKA_TITLE/Свернуть"
 wait_for 10 hidden_in_tray || fail "the second minimise did not reach the notification area"
 [ "$(registered)" = 2 ] || fail "$(registered) registrations after two minimises"
 sigterm_ends_with_status_0

@@ -2,11 +2,11 @@
 
 #include "platform/colortaglabel.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QShortcut>
 #include <QTest>
@@ -464,7 +464,8 @@ void TestAbout::accessiblePressOpensTheLink()
         QAccessible::queryAccessibleInterface(abou.findChild<QLabel *>("Label1"));
     QVERIFY(link && link->actionInterface());
     QCOMPARE(link->role(), QAccessible::Link);
-    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(
+        link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(m_catcher.opened, QStringList{"http://" + authorWeb});
 }

@@ -112,8 +112,7 @@ private slots:
         // The keys act on the text the reader sees: Ctrl+End takes its caret to
         // the end, and the views under it or hidden keep theirs.
         if (auto *view = qobject_cast<TextView *>(now)) {
-            const int others[] = {w->Memo1->selStart(), w->Memo2->selStart(),
-                                  w->Memo3->selStart()};
+            const int others[] = {w->Memo1->selStart(), w->Memo2->selStart(), w->Memo3->selStart()};
             QTest::keyClick(now, Qt::Key_End, Qt::ControlModifier);
             QCOMPARE(view->selStart(), int(view->text().size()));
             int i = 0;

@@ -75,9 +75,8 @@ class TestLifetime : public QObject
             w->hide();
             w->FindDialog1->close();
         } else if (dialog == "colour chooser") {
-            onNextModal(scope, [](QWidget *chooser) {
-                qobject_cast<QColorDialog *>(chooser)->reject();
-            });
+            onNextModal(scope,
+                        [](QWidget *chooser) { qobject_cast<QColorDialog *>(chooser)->reject(); });
             w->hide();
             w->SpeedButton5Click();
         } else if (dialog == "font chooser") {
@@ -110,7 +109,7 @@ class TestLifetime : public QObject
             w->glCaption1->findChild<QAbstractButton *>("CloseButton")->click();
         } else if (how == "system menu") {
             w->show();
-            w->systemMenu()->actions().constLast()->trigger();
+            w->findChild<QMenu *>(QStringLiteral("SystemMenu"))->actions().constLast()->trigger();
         } else if (how == "window manager") { // Alt+F4, or the window list's close
             w->show();
             w->windowHandle()->close();
@@ -133,7 +132,7 @@ private slots:
         QTest::newRow("question answered Yes, exit button") << "question yes"
                                                             << "exit button";
         QTest::newRow("question answered No, caption close") << "question no"
-                                                              << "caption close";
+                                                             << "caption close";
         QTest::newRow("find box closed, system menu") << "find box"
                                                       << "system menu";
         QTest::newRow("colour chooser cancelled, window manager") << "colour chooser"

@@ -2,11 +2,11 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QToolTip>
 

@@ -97,13 +97,15 @@ private slots:
                  qPrintable(buttons.join(" | ")));
         QVERIFY2(buttons.contains(QStringLiteral("Отмена")), qPrintable(buttons.join(" | ")));
         QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join(" | ")));
-        QVERIFY2(labels.contains(QStringLiteral("&Основные цвета")), qPrintable(labels.join(" | ")));
+        QVERIFY2(labels.contains(QStringLiteral("&Основные цвета")),
+                 qPrintable(labels.join(" | ")));
         QVERIFY2(labels.contains(QStringLiteral("&Пользовательские цвета")),
                  qPrintable(labels.join(" | ")));
         for (const char *english :
              {"&Add to Custom Colors", "Cancel", "&Pick Screen Color", "&Basic colors"})
             QVERIFY2(!buttons.contains(QString::fromUtf8(english)) &&
-                         !labels.contains(QString::fromUtf8(english)), english);
+                         !labels.contains(QString::fromUtf8(english)),
+                     english);
     }
 
     void contextMenusInRussian_data()
@@ -112,9 +114,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("page view") << "view" << QStringList{"&Копировать", "Выделить всё"};
         QTest::newRow("find field")
-            << "field"
-            << QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать",
-                           "&Копировать", "В&ставить", "Удалить", "Выделить всё"};
+            << "field" << QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать",
+                                      "&Копировать",        "В&ставить",           "Удалить",
+                                      "Выделить всё"};
     }
 
     void contextMenusInRussian()
