@@ -33,6 +33,17 @@ const QColor clLime(0x00, 0xFF, 0x00);
 const QColor clBlack(0x00, 0x00, 0x00);
 const QColor clBlue(0x00, 0x00, 0xFF);
 
+// The texts the design font's substitute is measured against, with their
+// labels' widths (Label4, Label6, Label5).
+struct LabelText
+{
+    const char *text; // UTF-8
+    int width;
+};
+constexpr LabelText contentText{"В программе около 2000 отобраных афоризм,", 236};
+constexpr LabelText lawsText{"И собрание самых дурацких законов со всего света", 268};
+constexpr LabelText authorsText{"высказываний Кащеева и др.", 155};
+
 QRect clientRect(int left, int top, int width, int height)
 {
     return {QPoint(left, top) + clientOrigin, QSize(width, height)};
@@ -100,6 +111,14 @@ bool isExactly(const QUrl &url, const QString &text)
 
 } // namespace
 
+Platform::DesignLabels aboutLabelTexts()
+{
+    Platform::DesignLabels labels;
+    for (const LabelText &t : {contentText, lawsText, authorsText})
+        labels.emplace_back(QString::fromUtf8(t.text), t.width);
+    return labels;
+}
+
 QUrl mailtoUrl(const QString &email)
 {
     const QString text = QStringLiteral("mailto:") + email;
@@ -133,10 +152,10 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     windowPalette.setColor(QPalette::Window, clLime);
     setPalette(windowPalette);
 
-    Label4 = makeLabel(this, "Label4", clientRect(152, 152, 236, 13),
-                       QStringLiteral("В программе около 2000 отобраных афоризм,"), clBlack);
-    Label5 = makeLabel(this, "Label5", clientRect(184, 168, 155, 13),
-                       QStringLiteral("высказываний Кащеева и др."), clBlack);
+    Label4 = makeLabel(this, "Label4", clientRect(152, 152, contentText.width, 13),
+                       QString::fromUtf8(contentText.text), clBlack);
+    Label5 = makeLabel(this, "Label5", clientRect(184, 168, authorsText.width, 13),
+                       QString::fromUtf8(authorsText.text), clBlack);
     Label3 = makeLabel(this, "Label3", clientRect(184, 208, 155, 13),
                        QStringLiteral("Автор: ") + QString::fromUtf8(MYSLETKA_AUTHOR_NAME), clBlue);
 
@@ -153,8 +172,8 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
     Bevel2->setGeometry(clientRect(152, 200, 241, 9));
 
-    Label6 = makeLabel(this, "Label6", clientRect(129, 184, 268, 13),
-                       QStringLiteral("И собрание самых дурацких законов со всего света"), clBlack);
+    Label6 = makeLabel(this, "Label6", clientRect(129, 184, lawsText.width, 13),
+                       QString::fromUtf8(lawsText.text), clBlack);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fonts.h"
+
 #include <QPoint>
 #include <QUrl>
 #include <QWidget>
@@ -14,6 +16,10 @@ class QToolButton;
 // so an odd address can never add a query, a user or a second scheme.
 QUrl mailtoUrl(const QString &email);
 QUrl webUrl(const QString &web);
+
+// The about window's three longest texts (Label4, Label6, Label5) with their
+// labels' widths: the design font's substitute must keep each in its label.
+Platform::DesignLabels aboutLabelTexts();
 
 // The about window: an elliptic piece of bright green with the program's
 // title, its content, the author and two contact links. Dragged by its

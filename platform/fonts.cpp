@@ -21,15 +21,6 @@ QStringList designFontCandidates()
             QStringLiteral("DejaVu Sans")};
 }
 
-std::vector<std::pair<QString, int>> designLabelTexts()
-{
-    return {
-        {QStringLiteral("В программе около 2000 отобраных афоризм,"), 236},
-        {QStringLiteral("И собрание самых дурацких законов со всего света"), 268},
-        {QStringLiteral("высказываний Кащеева и др."), 155},
-    };
-}
-
 namespace {
 
 // Among the installed families by its own name. QFontDatabase::hasFamily asks
@@ -41,33 +32,33 @@ bool isInstalled(const QString &family)
 }
 
 // How many pixels the widest design text sticks out of its label (<= 0: fits).
-int worstOverflow(const QString &family)
+int worstOverflow(const QString &family, const DesignLabels &labels)
 {
     QFont font(family);
     font.setPixelSize(designFontPixelSize);
     const QFontMetrics metrics(font);
     int worst = std::numeric_limits<int>::min();
-    for (const auto &[text, width] : designLabelTexts())
+    for (const auto &[text, width] : labels)
         worst = std::max(worst, metrics.horizontalAdvance(text) - width);
     return worst;
 }
 
 } // namespace
 
-bool fitsDesignLabels(const QString &family)
+bool fitsDesignLabels(const QString &family, const DesignLabels &labels)
 {
     // A missing family would be measured in whatever font Qt falls back to.
-    return isInstalled(family) && worstOverflow(family) <= 0;
+    return isInstalled(family) && worstOverflow(family, labels) <= 0;
 }
 
-QString chooseDesignSubstitute(const QStringList &candidates)
+QString chooseDesignSubstitute(const QStringList &candidates, const DesignLabels &labels)
 {
     QString best;
     int bestOverflow = std::numeric_limits<int>::max();
     for (const QString &family : candidates) {
         if (!isInstalled(family))
             continue;
-        const int overflow = worstOverflow(family);
+        const int overflow = worstOverflow(family, labels);
         if (overflow <= 0)
             return family;
         if (overflow < bestOverflow) {
@@ -83,14 +74,15 @@ namespace {
 QString installedSubstitute;
 } // namespace
 
-void installFontSubstitutions()
+void installFontSubstitutions(const DesignLabels &labels)
 {
     // The preferred candidate holds the design's labels (the tests measure it),
     // so at start it only has to be installed; measuring, which loads each
     // candidate's glyphs, is left for the fallbacks.
     const QStringList candidates = designFontCandidates();
-    const QString substitute =
-        isInstalled(candidates.first()) ? candidates.first() : chooseDesignSubstitute(candidates);
+    const QString substitute = isInstalled(candidates.first())
+                                   ? candidates.first()
+                                   : chooseDesignSubstitute(candidates, labels);
     if (substitute.isEmpty())
         return; // leave it to fontconfig's own aliases
     QFont::removeSubstitutions(designFontFamily);

@@ -19,21 +19,22 @@ inline constexpr int designFontPixelSize = 11;
 // (fonts-liberation2), DejaVu Sans (fonts-dejavu-core).
 QStringList designFontCandidates();
 
-// The longest label texts of the design with the widths (pixels) their labels
-// have; a substitute must keep each text inside its label.
-std::vector<std::pair<QString, int>> designLabelTexts();
+// Texts of the design with the widths (pixels) of the labels that hold them; a
+// substitute must keep each text inside its label. The windows that show them
+// own them (aboutLabelTexts() in aboutbox/about.h).
+using DesignLabels = std::vector<std::pair<QString, int>>;
 
-// Whether `family` is installed and, at the design size, keeps every design
-// label text within its width.
-bool fitsDesignLabels(const QString &family);
+// Whether `family` is installed and, at the design size, keeps every label
+// text within its width.
+bool fitsDesignLabels(const QString &family, const DesignLabels &labels);
 
-// The first installed candidate that fits the design labels; when none fits,
-// the installed one that overflows least; empty when none is installed.
-QString chooseDesignSubstitute(const QStringList &candidates);
+// The first installed candidate that fits the labels; when none fits, the
+// installed one that overflows least; empty when none is installed.
+QString chooseDesignSubstitute(const QStringList &candidates, const DesignLabels &labels);
 
 // Maps the design font name to the chosen real font. Call once at start, before
 // any window is created; calling it again is harmless.
-void installFontSubstitutions();
+void installFontSubstitutions(const DesignLabels &labels);
 
 // "MS Sans Serif", 11 pixels, normal weight: the design's own name, which the
 // font chooser starts from.

@@ -16,7 +16,7 @@ void prepareApplication(TApplication &app)
     // Wayland's app id, and the entry docks match the windows to (on X11 the
     // entry's StartupWMClass names the class of our windows instead).
     QGuiApplication::setDesktopFileName(QStringLiteral(MYSLETKA_APP_ID));
-    Platform::installFontSubstitutions();
+    Platform::installFontSubstitutions(aboutLabelTexts());
     // Windows, views and choosers all start from the design font.
     app.setFont(Platform::windowFont());
     Platform::quitOnTerminationSignals();

@@ -45,7 +45,7 @@ class TestAccessibleNames : public QObject
 private slots:
     void initTestCase()
     {
-        Platform::installFontSubstitutions();
+        Platform::installFontSubstitutions(aboutLabelTexts());
         w = std::make_unique<TMysletka>();
         about = std::make_unique<TAbou>();
     }

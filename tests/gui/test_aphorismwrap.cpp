@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
 #include "platform/textview.h"
@@ -60,7 +61,7 @@ class TestAphorismWrap : public QObject
 private slots:
     void initTestCase()
     {
-        Platform::installFontSubstitutions();
+        Platform::installFontSubstitutions(aboutLabelTexts());
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -88,8 +89,9 @@ private slots:
             (page2 ? w->Button1 : w->Button2)->click();
         TextView *view = page2 ? w->Memo3 : w->Memo1;
         QVERIFY(view->isVisible());
-        QCOMPARE(QFontInfo(view->font()).family(),
-                 Platform::chooseDesignSubstitute(Platform::designFontCandidates()));
+        QCOMPARE(
+            QFontInfo(view->font()).family(),
+            Platform::chooseDesignSubstitute(Platform::designFontCandidates(), aboutLabelTexts()));
         const QFont designed = view->font();
         QFont font = designed;
         font.setHintingPreference(hinting);

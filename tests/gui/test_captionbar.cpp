@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "config-mysletka.h"
 #include "platform/captionbar.h"
 #include "platform/fonts.h"
@@ -59,7 +60,7 @@ class TestCaptionBar : public QObject
 
 private slots:
     // The title in the font the program draws it in.
-    void initTestCase() { Platform::installFontSubstitutions(); }
+    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 
     void partsSitInTheStrip()
     {

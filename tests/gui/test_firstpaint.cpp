@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
 #include "reader/Unit1.h"
@@ -14,7 +15,7 @@ class TestFirstPaint : public QObject
 private slots:
     void picturesComeFromBitmaps()
     {
-        Platform::installFontSubstitutions();
+        Platform::installFontSubstitutions(aboutLabelTexts());
         QCOMPARE(pictureStats().fromBitmap + pictureStats().fromSvg, 0);
         TMysletka w;
         w.show();

@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "platform/fontchooser.h"
 #include "platform/fonts.h"
 
@@ -102,7 +103,7 @@ class TestFontChooser : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(); }
+    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 
     void firstAcceptUnchangedGivesDesignFontInWindowText()
     {

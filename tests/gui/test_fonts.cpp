@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "platform/fonts.h"
 
 #include <QFontDatabase>
@@ -17,7 +18,7 @@ private slots:
         // The project installs both packages; without them the choice is not testable.
         for (const QString &family : designFontCandidates())
             QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family + " is not installed"));
-        installFontSubstitutions();
+        installFontSubstitutions(aboutLabelTexts());
     }
 
     void designFontIsTheDesignName()
@@ -33,8 +34,8 @@ private slots:
 
     void designNameResolvesToTheChosenFont()
     {
-        const QString chosen = chooseDesignSubstitute(designFontCandidates());
-        QVERIFY(fitsDesignLabels(chosen));
+        const QString chosen = chooseDesignSubstitute(designFontCandidates(), aboutLabelTexts());
+        QVERIFY(fitsDesignLabels(chosen, aboutLabelTexts()));
         // Qt keeps substitution names in lower case.
         const QStringList substitutes = QFont::substitutes(designFontFamily);
         QCOMPARE(substitutes.size(), 1);
@@ -50,7 +51,7 @@ private slots:
     void windowFontIsTheSubstituteAtTheDesignSize()
     {
         const QFont font = windowFont();
-        QCOMPARE(font.family(), chooseDesignSubstitute(designFontCandidates()));
+        QCOMPARE(font.family(), chooseDesignSubstitute(designFontCandidates(), aboutLabelTexts()));
         QCOMPARE(font.pixelSize(), designFontPixelSize);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic());
@@ -61,7 +62,7 @@ private slots:
     void installingAgainKeepsOneSubstitute()
     {
         const QStringList before = QFont::substitutes(designFontFamily);
-        installFontSubstitutions();
+        installFontSubstitutions(aboutLabelTexts());
         QCOMPARE(QFont::substitutes(designFontFamily), before);
     }
 
@@ -69,7 +70,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
-        for (const auto &[text, width] : designLabelTexts())
+        for (const auto &[text, width] : aboutLabelTexts())
             QTest::newRow(qPrintable(text.left(12))) << text << width;
     }
 
@@ -101,7 +102,7 @@ private slots:
     {
         QFETCH(QStringList, candidates);
         QFETCH(QString, expected);
-        QCOMPARE(chooseDesignSubstitute(candidates), expected);
+        QCOMPARE(chooseDesignSubstitute(candidates, aboutLabelTexts()), expected);
     }
 
     void fitsOnlyInstalledFittingFonts_data()
@@ -117,7 +118,7 @@ private slots:
     {
         QFETCH(QString, family);
         QFETCH(bool, fits);
-        QCOMPARE(fitsDesignLabels(family), fits);
+        QCOMPARE(fitsDesignLabels(family, aboutLabelTexts()), fits);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "platform/finddialog.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
@@ -67,7 +68,7 @@ class TestKeyboard : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(); }
+    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 
     void init()
     {

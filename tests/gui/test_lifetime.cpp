@@ -179,7 +179,7 @@ private slots:
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    Platform::installFontSubstitutions();
+    Platform::installFontSubstitutions(aboutLabelTexts());
     TestLifetime test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

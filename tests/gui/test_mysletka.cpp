@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "config-mysletka.h"
 #include "documents/documents.h"
 #include "platform/captionbar.h"
@@ -79,7 +80,7 @@ class TestMysletka : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(); }
+    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 
     void init()
     {
@@ -169,8 +170,8 @@ private slots:
         QCOMPARE(v->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(textColor(v), Lime);
         // The design font, named by the family that stands in for it.
-        QCOMPARE(v->font().family(),
-                 Platform::chooseDesignSubstitute(Platform::designFontCandidates()));
+        QCOMPARE(v->font().family(), Platform::chooseDesignSubstitute(
+                                         Platform::designFontCandidates(), aboutLabelTexts()));
         QCOMPARE(v->font().pixelSize(), 11);
         // Dark grey behind pages 1 and laws; page 2's frame colour is darker still.
         const QColor shadow = QApplication::palette().color(QPalette::Shadow);

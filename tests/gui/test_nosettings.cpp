@@ -3,6 +3,7 @@
 // leave them), colours added live on while the program runs, and nothing is
 // written when the chooser goes. A process of its own: Qt reads the custom
 // colours once per process.
+#include "aboutbox/about.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
@@ -125,7 +126,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
 
     TApplication app(argc, argv);
-    Platform::installFontSubstitutions();
+    Platform::installFontSubstitutions(aboutLabelTexts());
     prepareApplication(app);
     TestNoSettings test;
     QTEST_SET_MAIN_SOURCE_PATH

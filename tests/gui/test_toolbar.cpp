@@ -1,3 +1,4 @@
+#include "aboutbox/about.h"
 #include "platform/bevel.h"
 #include "platform/fonts.h"
 #include "platform/picturebutton.h"
@@ -18,7 +19,7 @@ class TestToolbar : public QObject
     std::unique_ptr<TMysletka> w;
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(); }
+    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 
     void init()
     {
