@@ -491,14 +491,14 @@ private slots:
             << u"Пётр Сидоров"_s;
         QTest::newRow("typographic marks") << u"«Слово» — серебро… а молчание?\n"_s
                                            << u"\"Слово\" - серебро... а молчание?"_s << QString();
-        QTest::newRow("dialogue") << u"- Ты куда с самоваром?\n- На дачу, чай пить.\n"_s << QString()
-                                  << QString();
+        QTest::newRow("dialogue") << u"- Ты куда с самоваром?\n- На дачу, чай пить.\n"_s
+                                  << QString() << QString();
         QTest::newRow("verse") << u"Кот на окне глядит на воробья,\nА воробей глядит в окно "
                                   "на кота.\n\t\t-- И. Петров\n"_s
                                << QString() << QString();
         QTest::newRow("indented list")
-            << u"ЗАКОН БУТЕРБРОДА\n Бутерброд падает той стороной, которую дольше отмывать.\n"_s << QString()
-            << QString();
+            << u"ЗАКОН БУТЕРБРОДА\n Бутерброд падает той стороной, которую дольше отмывать.\n"_s
+            << QString() << QString();
         QTest::newRow("pseudo-graphics")
             << u"Цвет глаз: #44AAFF, рост: 175.\n"_s << QString() << QString();
         QTest::newRow("latin accent")
@@ -510,8 +510,8 @@ private slots:
             << u"Почитай на ночь сказку про yмного юзера.\n"_s << QString() << QString();
         QTest::newRow("context") << u"А соседский кот опять спит на нашем крыльце!\n"_s << QString()
                                  << QString();
-        QTest::newRow("fragment") << u"Половина пирога всегда вкуснее. Вторая половина\n"_s << QString()
-                                  << QString();
+        QTest::newRow("fragment") << u"Половина пирога всегда вкуснее. Вторая половина\n"_s
+                                  << QString() << QString();
         QTest::newRow("obscene") << u"Какая жопа этот понедельник!\n"_s << QString() << QString();
         QTest::newRow("space before mark")
             << u"Где мои очки ? На носу !\n"_s << QString() << QString();
