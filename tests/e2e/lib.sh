@@ -125,8 +125,10 @@ _start_xvfb() {
 start_desktop() {
     local with_wm=${1:-1}
     _start_xvfb
-    # Stay on the XEmbed tray: Qt would use a D-Bus tray if a session bus had one.
-    unset DBUS_SESSION_BUS_ADDRESS
+    # Stay on the XEmbed tray: Qt would use a D-Bus tray if the bus of the
+    # desktop running the tests had a notification host. A test's own bus
+    # (session.sh) has none unless the test starts one, so it stays.
+    [ "${E2E_OWN_SESSION:-0}" = 1 ] || unset DBUS_SESSION_BUS_ADDRESS
     export HOME="$E2E_TMP/home"
     mkdir -p "$HOME"
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"

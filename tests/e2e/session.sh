@@ -5,6 +5,8 @@
 # run on the machine unless each session has a folder of its own; lib.sh ends
 # that bus with the test (E2E_OWN_SESSION).
 if [ -z "${MYSLETKA_OWN_SESSION:-}" ]; then
+    # Skipped (see lib.sh) without a session bus to run on.
+    command -v dbus-run-session >/dev/null || { echo "SKIP: not installed: dbus-run-session" >&2; exit 77; }
     _session_runtime=$(mktemp -d /tmp/mysletka-session.XXXXXX)
     _session_status=0
     env MYSLETKA_OWN_SESSION=1 XDG_RUNTIME_DIR="$_session_runtime" \

@@ -2,11 +2,7 @@
 # The program as a screen reader sees it: the main window's controls over
 # AT-SPI with their Russian names, roles and states, and the text of page 1
 # with its caret. Runs on a private D-Bus session bus of its own.
-if [ -z "${MYSLETKA_A11Y_SESSION:-}" ]; then
-    # Skipped (see lib.sh) without a session bus to run on.
-    command -v dbus-run-session >/dev/null || { echo "SKIP: not installed: dbus-run-session" >&2; exit 77; }
-    exec env MYSLETKA_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 # Debian's python3-pyatspi is for the system python.
 require_python_modules /usr/bin/python3 pyatspi
@@ -16,11 +12,7 @@ CHECK="/usr/bin/python3 $(dirname "$0")/a11y_check.py"
 PAGE1="$(dirname "$BINARY")/../documents/generated/page1.txt"
 [ -f "$PAGE1" ] || fail "no generated page 1 at $PAGE1"
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
 start_desktop
-# start_desktop leaves the bus so that Qt keeps the XEmbed tray; this bus has no
-# StatusNotifierWatcher, so the tray stays on XEmbed here as well.
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
 
 # Qt's own switch: export the tree even though no screen reader asked for it.
 start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BINARY"

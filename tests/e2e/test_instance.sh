@@ -4,15 +4,11 @@
 # it was, active, with its taskbar entry) and from under another window. Without
 # a session bus every start runs on its own. Runs on a private session bus that
 # has no StatusNotifierWatcher, so Qt keeps icewm's XEmbed tray.
-if [ -z "${MYSLETKA_INSTANCE_SESSION:-}" ]; then
-    exec env MYSLETKA_INSTANCE_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
 start_desktop
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
 
 start_program "$BINARY"
 MAIN=$MAIN_WINDOW

@@ -5,17 +5,13 @@
 # StatusNotifierWatcher, so the tray stays XEmbed) and logs every utterance;
 # no speech server can start, so it stays silent. The program gets no
 # accessibility switch of its own: Qt answers Orca as it would on a desktop.
-if [ -z "${MYSLETKA_ORCA_SESSION:-}" ]; then
-    exec env MYSLETKA_ORCA_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
 GENERATED="$(dirname "$BINARY")/../documents/generated"
 [ -f "$GENERATED/page1.txt" ] && [ -f "$GENERATED/page2.txt" ] || fail "no generated pages in $GENERATED"
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
 start_desktop
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
 
 LOG="$E2E_TMP/orca.log"
 # Orca with speech on (so that its own words, such as "blank", reach the log as

@@ -8,17 +8,12 @@
 # must have grown by less than 2 MiB since step 100.
 #   STEPS=n (default 150)  SEED=n to replay a walk (the seed is printed)
 # Runs on a private D-Bus session bus of its own, for the accessibility bus.
-if [ -z "${MYSLETKA_SOAK_SESSION:-}" ]; then
-    exec env MYSLETKA_SOAK_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 require_tools python3 import
 BINARY=$1
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
 start_desktop
-# This bus has no StatusNotifierWatcher, so the tray stays on XEmbed.
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
 # Qt's own switch: export the accessibility tree though no screen reader asked.
 start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BINARY"
 # The program's home must stay empty; the walk's own tools get another one.

@@ -6,27 +6,13 @@
 # activation and context menu change nothing; its activation (this tray reports
 # no double click) brings the window back where it was; SIGTERM ends the program
 # with status 0 and the item goes with it.
-if [ -z "${MYSLETKA_DBUS_SESSION:-}" ]; then
-    # A session bus of its own, with a runtime folder of its own for any bus it
-    # starts (whose socket would otherwise be shared by every run on the machine).
-    runtime=$(mktemp -d /tmp/mysletka-session.XXXXXX)
-    status=0
-    env MYSLETKA_DBUS_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@" ||
-        status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
+source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
-E2E_OWN_SESSION=1
 BINARY=$1
 HERE=$(dirname "$0")
 host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
 
-session_bus=$DBUS_SESSION_BUS_ADDRESS
 start_desktop
-# start_desktop leaves the bus so that Qt keeps to the XEmbed tray: here the
-# D-Bus one is wanted.
-export DBUS_SESSION_BUS_ADDRESS=$session_bus
 host serve "$E2E_TMP/host.log" &
 E2E_PIDS+=("$!")
 wait_for 10 grep -qx ready "$E2E_TMP/host.log" || fail "the stand-in notification host did not start"

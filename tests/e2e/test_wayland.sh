@@ -11,19 +11,8 @@
 #     change nothing; its activation brings the window back; SIGTERM ends the
 #     program with status 0 and the item goes with it.
 # Controls are pressed over AT-SPI; drags come from a virtual pointer.
-if [ -z "${MYSLETKA_WAYLAND_SESSION:-}" ]; then
-    # A session bus of its own, with a runtime folder of its own for the
-    # accessibility bus it starts: that bus's socket goes there, and by default
-    # every run on the machine would share one.
-    runtime=$(mktemp -d /tmp/mysletka-session.XXXXXX)
-    status=0
-    env MYSLETKA_WAYLAND_SESSION=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@" ||
-        status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
+source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
-E2E_OWN_SESSION=1
 BINARY=$1
 VPOINTER=$2
 HERE=$(dirname "$0")
