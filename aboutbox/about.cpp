@@ -5,6 +5,7 @@
 #include "platform/colortaglabel.h"
 #include "platform/compositing.h"
 #include "platform/fonts.h"
+#include "platform/taskbar.h"
 #include "platform/framedwindow.h"
 #include "platform/windowsystem.h"
 
@@ -145,6 +146,8 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
 {
     setObjectName(QStringLiteral("Abou"));
     setWindowTitle(QStringLiteral("Abou"));
+    // Like the dialogs, it shares the program's one taskbar presence.
+    Platform::setSkipTaskbar(this, true);
     setGeometry(192, 107, 544, 375);
     const QFont designFont = Platform::windowFont();
     setFont(designFont);

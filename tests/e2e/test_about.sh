@@ -156,6 +156,10 @@ read -r _ _ aw ah < <(window_geometry "$ABOU")
 [ "$aw $ah" = "$((544 * S)) $((375 * S))" ] || fail "about window is ${aw}x$ah"
 wait_for 5 active_is "$ABOU" || fail "the about window is not active"
 
+# No taskbar button of its own: the program has one presence, the main window's.
+xprop -id "$ABOU" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "the about window has a taskbar button: $(xprop -id "$ABOU" _NET_WM_STATE)"
+
 # icewm gives it no frame: no extents, and its frame window is the window itself.
 extents=$(xprop -id "$ABOU" _NET_FRAME_EXTENTS)
 grep -Eq '= 0, 0, 0, 0$|not found' <<<"$extents" || fail "icewm framed the about window: $extents"
