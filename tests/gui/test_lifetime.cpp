@@ -10,6 +10,7 @@
 #include "platform/picturebutton.h"
 #include "reader/Unit1.h"
 #include "reader/startup.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -24,22 +25,6 @@
 #include <memory>
 
 namespace {
-
-// Runs `act` on the next modal dialog as soon as it shows, from the event loop
-// the dialog itself runs.
-void onNextModal(QObject *scope, std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer(scope);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 void clickButton(QWidget *dialog, const QString &text)
 {
@@ -58,7 +43,7 @@ class TestLifetime : public QObject
     Q_OBJECT
 
     // Opens a dialog of the window's and closes it again, the way the row says.
-    static void openAndClose(TMysletka *w, const QString &dialog, QObject *scope)
+    static void openAndClose(TMysletka *w, const QString &dialog)
     {
         if (dialog == "question yes" || dialog == "question no") {
             // The find box stays in front while its window is hidden; Enter
@@ -66,7 +51,7 @@ class TestLifetime : public QObject
             w->SpeedButton3Click();
             w->FindDialog1->setFindText(QStringLiteral("щщщ нет такого"));
             w->hide();
-            onNextModal(scope, [dialog](QWidget *box) {
+            const ModalAnswerer answer([dialog](QWidget *box) {
                 clickButton(box, dialog == "question yes" ? "&Yes" : "&No");
             });
             emit w->FindDialog1->findNextRequested();
@@ -75,12 +60,12 @@ class TestLifetime : public QObject
             w->hide();
             w->FindDialog1->close();
         } else if (dialog == "colour chooser") {
-            onNextModal(scope,
-                        [](QWidget *chooser) { qobject_cast<QColorDialog *>(chooser)->reject(); });
+            const ModalAnswerer answer(
+                [](QWidget *chooser) { qobject_cast<QColorDialog *>(chooser)->reject(); });
             w->hide();
             w->SpeedButton5Click();
         } else if (dialog == "font chooser") {
-            onNextModal(scope, [](QWidget *chooser) {
+            const ModalAnswerer answer([](QWidget *chooser) {
                 chooser->findChild<QAbstractButton *>("OkButton")->click();
             });
             w->hide();
@@ -91,7 +76,7 @@ class TestLifetime : public QObject
             Abou->close();
         } else if (dialog == "failure box") {
             w->hide();
-            onNextModal(scope, [](QWidget *box) {
+            const ModalAnswerer answer([](QWidget *box) {
                 qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
             });
             application()->showException(QStringLiteral("Сбой"));
@@ -158,7 +143,7 @@ private slots:
         QObject scope; // ends the steps below with the test, whatever happened
         bool dialogDone = false, stillRunning = false;
         QTimer::singleShot(0, &scope, [&] {
-            openAndClose(w.get(), dialog, &scope);
+            openAndClose(w.get(), dialog);
             dialogDone = true;
             // A quit asked for when the dialog closed has ended the loop by now.
             QTimer::singleShot(100, &scope, [&] {

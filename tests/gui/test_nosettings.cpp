@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "reader/startup.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -22,20 +23,6 @@
 #include <memory>
 
 namespace {
-
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 const QRgb White = qRgb(255, 255, 255);
 
@@ -79,27 +66,31 @@ private slots:
 
         QList<QRgb> atFirstOpening;
         QRgb added = 0;
-        onNextModal([&](QWidget *dialog) {
-            auto *chooser = qobject_cast<QColorDialog *>(dialog);
-            for (int i = 0; i < QColorDialog::customCount(); ++i)
-                atFirstOpening << QColorDialog::customColor(i).rgb();
-            chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
-            for (QPushButton *b : chooser->findChildren<QPushButton *>())
-                if (b->text() == QColorDialog::tr("&Add to Custom Colors"))
-                    b->click();
-            added = QColorDialog::customColor(0).rgb();
-            chooser->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        });
-        w->SpeedButton5Click();
+        {
+            const ModalAnswerer answer([&](QWidget *dialog) {
+                auto *chooser = qobject_cast<QColorDialog *>(dialog);
+                for (int i = 0; i < QColorDialog::customCount(); ++i)
+                    atFirstOpening << QColorDialog::customColor(i).rgb();
+                chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                for (QPushButton *b : chooser->findChildren<QPushButton *>())
+                    if (b->text() == QColorDialog::tr("&Add to Custom Colors"))
+                        b->click();
+                added = QColorDialog::customColor(0).rgb();
+                chooser->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            });
+            w->SpeedButton5Click();
+        }
         QCOMPARE(atFirstOpening, QList<QRgb>(QColorDialog::customCount(), White));
         QCOMPARE(added, qRgb(0x12, 0x34, 0x56));
 
         QRgb atSecondOpening = 0;
-        onNextModal([&](QWidget *dialog) {
-            atSecondOpening = QColorDialog::customColor(0).rgb();
-            qobject_cast<QColorDialog *>(dialog)->reject();
-        });
-        w->SpeedButton5Click();
+        {
+            const ModalAnswerer answer([&](QWidget *dialog) {
+                atSecondOpening = QColorDialog::customColor(0).rgb();
+                qobject_cast<QColorDialog *>(dialog)->reject();
+            });
+            w->SpeedButton5Click();
+        }
         QCOMPARE(atSecondOpening, added);
 
         // The chooser goes with the window; Qt would write its colours now.

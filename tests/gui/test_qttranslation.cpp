@@ -8,6 +8,7 @@
 #include "platform/textview.h"
 #include "reader/Unit1.h"
 #include "reader/startup.h"
+#include "tests/gui/modalanswerer.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -23,22 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Runs `act` on the next modal dialog as soon as it shows, from the event loop
-// the dialog itself runs.
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 QStringList texts(const QList<QAbstractButton *> &buttons)
 {
@@ -79,7 +64,7 @@ private slots:
     {
         QString title;
         QStringList buttons, labels;
-        onNextModal([&](QWidget *dialog) {
+        const ModalAnswerer answer([&](QWidget *dialog) {
             auto *colors = qobject_cast<QColorDialog *>(dialog);
             QVERIFY(colors);
             title = colors->windowTitle();
@@ -140,7 +125,7 @@ private slots:
     {
         QString caption;
         QStringList buttons;
-        onNextModal([&](QWidget *box) {
+        const ModalAnswerer answer([&](QWidget *box) {
             auto *message = qobject_cast<QMessageBox *>(box);
             QVERIFY(message);
             caption = message->windowTitle();
