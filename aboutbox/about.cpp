@@ -5,8 +5,8 @@
 #include "platform/colortaglabel.h"
 #include "platform/compositing.h"
 #include "platform/fonts.h"
-#include "platform/taskbar.h"
 #include "platform/framedwindow.h"
+#include "platform/taskbar.h"
 #include "platform/windowsystem.h"
 
 #include <QDesktopServices>
