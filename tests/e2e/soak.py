@@ -528,20 +528,7 @@ class Walk:
         x, y = MAIN_POS[0] + MINIMISE[0], MAIN_POS[1] + MINIMISE[1]
         xdo("mousemove", x, y, "click", 1, "mousemove", *PARK)
         wait("the main window to hide", lambda: not (geometry(self.main) or (0,) * 5)[4])
-        icon = wait("the tray icon", self.tray_icon)
-        for attempt in range(3):
-            xdo("mousemove", "--window", icon, 12, 12, "click", "--repeat", 2, "--delay", 80, 1,
-                "mousemove", *PARK)
-            try:
-                wait("the main window to come back",
-                     lambda: (geometry(self.main) or (0,) * 5)[4], 3)
-                break
-            except Failure:
-                # A double click that reached a newly embedded icon too early.
-                self.tray_retries += 1
-                icon = wait("the tray icon", self.tray_icon)
-        else:
-            raise Failure("three double clicks on the tray icon did not restore the window")
+        self.restore_from_tray()
         wait("the tray icon to go", lambda: not self.tray_icon())
         self.settle()
 
@@ -555,6 +542,7 @@ class Walk:
                      lambda: (geometry(self.main) or (0,) * 5)[4], 3)
                 return
             except Failure:
+                # A double click that reached a newly embedded icon too early.
                 self.tray_retries += 1
                 icon = wait("the tray icon", self.tray_icon)
         raise Failure("three double clicks on the tray icon did not restore the window")
