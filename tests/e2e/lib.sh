@@ -151,6 +151,10 @@ start_desktop() {
         fi
         kill "$wm_pid" 2>/dev/null || true
         echo "icewm did not start (attempt $attempt): $(tail -n3 "$E2E_TMP/icewm.log")" >&2
+        # Seen once: a server that answers xdpyinfo and import, but not icewm.
+        # Try the next attempt on a fresh server rather than the same one.
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
     done
     fail "icewm did not start"
 }
