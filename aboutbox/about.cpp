@@ -1,13 +1,13 @@
 #include "aboutbox/about.h"
 
-#include "platform/accessiblerole.h"
-#include "platform/captionbar.h"
-#include "platform/colortaglabel.h"
 #include "platform/compositing.h"
 #include "platform/fonts.h"
-#include "platform/framedwindow.h"
 #include "platform/taskbar.h"
 #include "platform/windowsystem.h"
+#include "widgets/accessiblerole.h"
+#include "widgets/captionbar.h"
+#include "widgets/colortaglabel.h"
+#include "widgets/framedwindow.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -220,14 +220,14 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setFocusPolicy(Qt::TabFocus);
-        Platform::setAccessibleRole(link, QAccessible::Link);
+        Widgets::setAccessibleRole(link, QAccessible::Link);
         link->installEventFilter(this);
     }
     setTabOrder(Label2, Label1);
     setTabOrder(Label1, SpeedButton1);
     installEventFilter(this); // for Esc
     // Read as a dialog, the window's texts are read out when it opens.
-    Platform::setAccessibleRole(this, QAccessible::Dialog);
+    Widgets::setAccessibleRole(this, QAccessible::Dialog);
 
     // What a screen reader says: the links say where they lead.
     const QString email = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);

@@ -11,10 +11,10 @@
 #include "bench/stats.h"
 #include "documents/documents.h"
 #include "platform/application.h"
-#include "platform/textview.h"
 #include "reader/Unit1.h"
 #include "reader/findstep.h"
 #include "reader/startup.h"
+#include "widgets/textview.h"
 
 #include <QCoreApplication>
 

@@ -3,18 +3,18 @@
 #include "config-mysletka.h"
 
 #include "documents/documents.h"
-#include "platform/bevel.h"
-#include "platform/captionbar.h"
-#include "platform/confirmbox.h"
-#include "platform/finddialog.h"
-#include "platform/fontchooser.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
 #include "platform/taskbar.h"
-#include "platform/textview.h"
 #include "reader/findstep.h"
 #include "reader/pagestate.h"
 #include "tray/dcMinTray.h"
+#include "widgets/bevel.h"
+#include "widgets/captionbar.h"
+#include "widgets/confirmbox.h"
+#include "widgets/finddialog.h"
+#include "widgets/fontchooser.h"
+#include "widgets/picturebutton.h"
+#include "widgets/textview.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "documents/readerpage.h"
-#include "platform/framedwindow.h"
 #include "reader/findstep.h"
 #include "reader/pagestate.h"
+#include "widgets/framedwindow.h"
 
 #include <QColor>
 

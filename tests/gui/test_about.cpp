@@ -1,6 +1,6 @@
 #include "aboutbox/about.h"
 
-#include "platform/colortaglabel.h"
+#include "widgets/colortaglabel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,8 +1,8 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
-#include "platform/textview.h"
 #include "reader/Unit1.h"
+#include "widgets/picturebutton.h"
+#include "widgets/textview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "aboutbox/about.h"
 #include "config-mysletka.h"
-#include "platform/captionbar.h"
 #include "platform/fonts.h"
+#include "widgets/captionbar.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "platform/colortaglabel.h"
+#include "widgets/colortaglabel.h"
 
 #include <QFontMetrics>
 #include <QImage>

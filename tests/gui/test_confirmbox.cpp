@@ -1,5 +1,5 @@
-#include "platform/confirmbox.h"
 #include "tests/gui/modalanswerer.h"
+#include "widgets/confirmbox.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
 #include "reader/Unit1.h"
+#include "widgets/picturebutton.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "aboutbox/about.h"
-#include "platform/fontchooser.h"
 #include "platform/fonts.h"
+#include "widgets/fontchooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>

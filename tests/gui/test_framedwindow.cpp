@@ -1,6 +1,6 @@
 #include "config-mysletka.h"
-#include "platform/captionbar.h"
-#include "platform/framedwindow.h"
+#include "widgets/captionbar.h"
+#include "widgets/framedwindow.h"
 
 #include <QAbstractButton>
 #include <QMenu>

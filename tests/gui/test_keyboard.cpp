@@ -1,9 +1,9 @@
 #include "aboutbox/about.h"
-#include "platform/finddialog.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
-#include "platform/textview.h"
 #include "reader/Unit1.h"
+#include "widgets/finddialog.h"
+#include "widgets/picturebutton.h"
+#include "widgets/textview.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,13 +4,13 @@
 // own start-up steps and its event loop.
 #include "aboutbox/about.h"
 #include "platform/application.h"
-#include "platform/captionbar.h"
-#include "platform/finddialog.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
 #include "reader/Unit1.h"
 #include "reader/startup.h"
 #include "tests/gui/modalanswerer.h"
+#include "widgets/captionbar.h"
+#include "widgets/finddialog.h"
+#include "widgets/picturebutton.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>

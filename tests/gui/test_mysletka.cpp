@@ -1,14 +1,14 @@
 #include "aboutbox/about.h"
 #include "config-mysletka.h"
 #include "documents/documents.h"
-#include "platform/captionbar.h"
-#include "platform/finddialog.h"
-#include "platform/fontchooser.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
-#include "platform/textview.h"
 #include "reader/Unit1.h"
 #include "tests/gui/modalanswerer.h"
+#include "widgets/captionbar.h"
+#include "widgets/finddialog.h"
+#include "widgets/fontchooser.h"
+#include "widgets/picturebutton.h"
+#include "widgets/textview.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // the texts given in English on purpose stay English.
 
 #include "platform/application.h"
-#include "platform/confirmbox.h"
-#include "platform/finddialog.h"
-#include "platform/picturebutton.h"
-#include "platform/textview.h"
 #include "reader/Unit1.h"
 #include "reader/startup.h"
 #include "tests/gui/modalanswerer.h"
+#include "widgets/confirmbox.h"
+#include "widgets/finddialog.h"
+#include "widgets/picturebutton.h"
+#include "widgets/textview.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

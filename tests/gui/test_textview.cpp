@@ -1,4 +1,4 @@
-#include "platform/textview.h"
+#include "widgets/textview.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "aboutbox/about.h"
-#include "platform/bevel.h"
 #include "platform/fonts.h"
-#include "platform/picturebutton.h"
 #include "reader/Unit1.h"
+#include "widgets/bevel.h"
+#include "widgets/picturebutton.h"
 
 #include <QImage>
 #include <QSignalSpy>

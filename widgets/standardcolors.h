@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace Platform {
+namespace Widgets {
 
 // One of the classic 16 named colours: the name a colour tag uses, the name the
 // font chooser's colour list shows, and the colour.
@@ -18,4 +18,4 @@ struct StandardColor
 // The 16 colours in the order the colour list shows them.
 extern const std::array<StandardColor, 16> standardColors;
 
-} // namespace Platform
+} // namespace Widgets

@@ -1,4 +1,4 @@
-#include "platform/captionbar.h"
+#include "widgets/captionbar.h"
 
 #include "platform/fonts.h"
 #include "platform/windowsystem.h"

@@ -1,6 +1,6 @@
-#include "platform/standardcolors.h"
+#include "widgets/standardcolors.h"
 
-namespace Platform {
+namespace Widgets {
 
 const std::array<StandardColor, 16> standardColors{{
     {"Black", "Чёрный", 0x000000},
@@ -21,4 +21,4 @@ const std::array<StandardColor, 16> standardColors{{
     {"White", "Белый", 0xFFFFFF},
 }};
 
-} // namespace Platform
+} // namespace Widgets

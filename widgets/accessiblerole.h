@@ -4,11 +4,11 @@
 
 class QWidget;
 
-namespace Platform {
+namespace Widgets {
 
 // Makes a screen reader present the widget in this role instead of the one Qt
 // gives its class. A link also gets a press action, which acts as the Space
 // key on it.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
-} // namespace Platform
+} // namespace Widgets

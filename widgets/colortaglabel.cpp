@@ -1,6 +1,6 @@
-#include "platform/colortaglabel.h"
+#include "widgets/colortaglabel.h"
 
-#include "platform/standardcolors.h"
+#include "widgets/standardcolors.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,7 +8,7 @@
 
 QColor standardColor(QStringView name)
 {
-    for (const Platform::StandardColor &c : Platform::standardColors) {
+    for (const Widgets::StandardColor &c : Widgets::standardColors) {
         if (name.compare(QLatin1String(c.tagName), Qt::CaseInsensitive) == 0)
             return QColor(c.rgb);
     }

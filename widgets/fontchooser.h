@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-namespace Platform {
+namespace Widgets {
 
 struct NamedColor
 {
@@ -38,7 +38,7 @@ QString pointsText(int pixels);
 // leave the text view unusable. Empty when the text is not a number.
 std::optional<double> parseFontSize(const QString &text);
 
-} // namespace Platform
+} // namespace Widgets
 
 // The font chooser with effects: face, style, size, underline, strike-out and a
 // text colour. It keeps its own font and colour: it opens on them, accepting

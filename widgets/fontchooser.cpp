@@ -1,7 +1,7 @@
-#include "platform/fontchooser.h"
+#include "widgets/fontchooser.h"
 
 #include "platform/fonts.h"
-#include "platform/standardcolors.h"
+#include "widgets/standardcolors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Platform {
+namespace Widgets {
 
 const QList<NamedColor> &standardTextColors()
 {
@@ -59,9 +59,9 @@ std::optional<double> parseFontSize(const QString &text)
     return std::clamp(points, minFontPoints, maxFontPoints);
 }
 
-} // namespace Platform
+} // namespace Widgets
 
-using namespace Platform;
+using namespace Widgets;
 
 namespace {
 
@@ -96,7 +96,7 @@ const QList<int> standardPointSizes = {8,  9,  10, 11, 12, 14, 16, 18,
 } // namespace
 
 FontChooser::FontChooser(QWidget *parent)
-    : QDialog(parent), m_font(designFont()),
+    : QDialog(parent), m_font(Platform::designFont()),
       m_color(QApplication::palette().color(QPalette::WindowText))
 {
     setWindowTitle(QStringLiteral("Шрифт"));

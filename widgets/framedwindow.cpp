@@ -1,6 +1,6 @@
-#include "platform/framedwindow.h"
+#include "widgets/framedwindow.h"
 
-#include "platform/captionbar.h"
+#include "widgets/captionbar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

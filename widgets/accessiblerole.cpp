@@ -1,4 +1,4 @@
-#include "platform/accessiblerole.h"
+#include "widgets/accessiblerole.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
 
 } // namespace
 
-namespace Platform {
+namespace Widgets {
 
 void setAccessibleRole(QWidget *widget, QAccessible::Role role)
 {
@@ -64,4 +64,4 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-} // namespace Platform
+} // namespace Widgets

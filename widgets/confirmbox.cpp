@@ -1,4 +1,4 @@
-#include "platform/confirmbox.h"
+#include "widgets/confirmbox.h"
 
 #include "platform/taskbar.h"
 
