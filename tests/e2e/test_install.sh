@@ -61,13 +61,14 @@ zcat "$doc/changelog.gz" >"$E2E_TMP/changelog"
 [ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SVersion)" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the changelog's latest version is not the package's"
 [ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SSource)" = mysletka ] || fail "changelog source name"
-# The manual pages, English and Russian, render without a warning and give the keys.
+# The manual pages, English and Russian, render without a warning and give the
+# version and the keys.
 for page in man/man1/mysletka.1.gz man/ru/man1/mysletka.1.gz; do
     [ -s "$root/usr/share/$page" ] || fail "the package has no $page"
     MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/$page" \
         >"$E2E_TMP/man.txt" 2>"$E2E_TMP/man.warnings" || fail "man could not render $page"
     [ ! -s "$E2E_TMP/man.warnings" ] || { cat "$E2E_TMP/man.warnings" >&2; fail "$page: warnings"; }
-    for word in mysletka Ctrl+F F3 Esc Tab --help --version; do
+    for word in "mysletka $MYSLETKA_VERSION" Ctrl+F F3 Esc Tab --help --version; do
         grep -qF -- "$word" "$E2E_TMP/man.txt" || fail "$page does not mention $word"
     done
 done
