@@ -1,18 +1,17 @@
 # A new version needs its entry in the Debian changelog and in the metainfo's
 # releases, newest first: both must name the version project() gives.
 # cmake -DSOURCE_DIR=... -DVERSION=... -P test_release_notes.cmake
-file(STRINGS ${SOURCE_DIR}/packaging/changelog changelog_top LIMIT_COUNT 1)
-if(NOT changelog_top MATCHES "^mysletka \\(([^)]+)\\)")
-    message(FATAL_ERROR "packaging/changelog: no entry at the top: ${changelog_top}")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-    message(FATAL_ERROR "packaging/changelog: newest entry is ${CMAKE_MATCH_1}, the program is ${VERSION}")
-endif()
 
-file(READ ${SOURCE_DIR}/resources/org.example.Mysletka.metainfo.xml metainfo)
-if(NOT metainfo MATCHES "<release version=\"([^\"]+)\"")
-    message(FATAL_ERROR "metainfo: no release listed")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-    message(FATAL_ERROR "metainfo: newest release is ${CMAKE_MATCH_1}, the program is ${VERSION}")
-endif()
+# The first match of PATTERN's group in FILE must be VERSION.
+function(expect_newest file pattern)
+    file(READ ${SOURCE_DIR}/${file} text)
+    if(NOT text MATCHES "${pattern}")
+        message(FATAL_ERROR "${file}: no release entry found")
+    endif()
+    if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+        message(FATAL_ERROR "${file}: newest entry is ${CMAKE_MATCH_1}, the program is ${VERSION}")
+    endif()
+endfunction()
+
+expect_newest(packaging/changelog "^mysletka \\(([^)]+)\\)")
+expect_newest(resources/org.example.Mysletka.metainfo.xml "<release version=\"([^\"]+)\"")
