@@ -13,6 +13,8 @@ import time
 
 import pyatspi
 
+from atspi_tree import application, descendants, fail
+
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
 TEXT = pyatspi.ROLE_TEXT
 
@@ -31,30 +33,6 @@ EXPECTED = [
 ]
 # Hidden at start: if they are in the tree at all, they must not be showing.
 HIDDEN = ["Афоризмы, страница 2", "Дурацкие законы", "Поиск в законах"]
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def application(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:  # an application that went away while we looked
-            continue
-    return None
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def main_window(pid, timeout):

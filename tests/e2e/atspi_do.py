@@ -16,24 +16,11 @@ import time
 
 import pyatspi
 
+from atspi_tree import application, descendants, fail
+
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
 TIMEOUT = 15
 DEFAULT_TIMEOUTS = (800, 15000)  # libatspi's own: per call, and for a new application
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:  # an application that went away while we looked
-            continue
-    return None
 
 
 def showing(node):
@@ -62,14 +49,6 @@ def matches(node, names):
         return node.name.strip() in names
     except Exception:
         return False
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def wait(what, condition):
