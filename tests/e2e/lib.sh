@@ -172,6 +172,20 @@ main_window() {
     xdotool search --onlyvisible --name "$TITLE_PATTERN" 2>/dev/null | head -n1 | grep .
 }
 
+# The main window on the window manager's list (it has a taskbar entry), and
+# asking to skip the taskbar.
+in_client_list() { xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -qw "$(printf '0x%x' "$MAIN_WINDOW")"; }
+skips_taskbar() { xprop -id "$MAIN_WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+
+# The program's icon window in the XEmbed notification area (Qt makes a new one
+# each time the icon shows; its tool tip is a window of the same class).
+tray_icon() {
+    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | grep -v "^$MAIN_WINDOW\$" |
+        while read -r id; do
+            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
+        done | head -n1 | grep .
+}
+
 # window_geometry ID: prints "X Y W H" of the window's outer edge on the screen.
 window_geometry() {
     xwininfo -id "$1" | awk '

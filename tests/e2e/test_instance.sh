@@ -24,8 +24,6 @@ our_programs() {
 }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
 is_active() { [ "$(active_window)" = "$(printf '0x%x' "$1")" ]; }
-in_client_list() { xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -qw "$(printf '0x%x' "$MAIN")"; }
-skips_taskbar() { xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
 embedded_icons() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
 # Window ids from the bottom of the stack to the top.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','; }

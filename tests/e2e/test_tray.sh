@@ -14,17 +14,7 @@ MAIN=$MAIN_WINDOW
 read -r x y w h < <(window_geometry "$MAIN")
 START_GEOMETRY="$x $y $w $h"
 
-# The program's icon window in the notification area (Qt makes a new one each
-# time the icon shows).
-tray_icon() {
-    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | grep -v "^$MAIN\$" |
-        while read -r id; do
-            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
-        done | head -n1 | grep .
-}
 no_tray_icon() { ! tray_icon >/dev/null; }
-in_client_list() { xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -qw "$(printf '0x%x' "$MAIN")"; }
-skips_taskbar() { xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
 window_hidden() { ! window_is_mapped "$MAIN"; }
 # Hidden to the tray: unmapped, off the window manager's list, icon showing.
 in_tray() { window_hidden && ! in_client_list && tray_icon >/dev/null; }

@@ -23,7 +23,6 @@ registered() { grep -c '^registered ' "$E2E_TMP/host.log" || true; }
 unregistered() { grep -c '^unregistered ' "$E2E_TMP/host.log" || true; }
 unregistered_is() { [ "$(unregistered)" = "$1" ]; }
 items() { host items | grep -c . || true; }
-in_client_list() { xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -qw "$(printf '0x%x' "$MAIN")"; }
 hidden_in_tray() { ! window_is_mapped "$MAIN" && ! in_client_list && [ "$(items)" = 1 ]; }
 state() { echo "$(items) items; $(xprop -id "$MAIN" WM_STATE _NET_WM_STATE | tr -s '\n\t' '  ')"; }
 

@@ -15,12 +15,6 @@ CX=$((x + 4)) CY=$((y + 23))
 
 named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep .; }
 not_named() { ! named "$1" >/dev/null; }
-tray_icon() {
-    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | grep -v "^$MAIN\$" |
-        while read -r id; do
-            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
-        done | head -n1 | grep .
-}
 main_hidden() { ! window_is_mapped "$MAIN"; }
 alive() { program_alive || fail "the program ended: $*"; }
 

@@ -18,10 +18,7 @@ MAIN=$MAIN_WINDOW
 read -r x y w h < <(window_geometry "$MAIN")
 
 iconic() { xprop -id "$MAIN" WM_STATE | grep -q "window state: Iconic"; }
-on_taskbar() {
-    xprop -root _NET_CLIENT_LIST | tr -d ',' | grep -qw "$(printf '0x%x' "$MAIN")" &&
-        ! xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR
-}
+on_taskbar() { in_client_list && ! skips_taskbar; }
 other_windows() { xdotool search --onlyvisible --classname '^mysletka$' | grep -v "^$MAIN\$"; }
 
 for how in caption window-manager; do
