@@ -1,6 +1,6 @@
 // Build-time tool: renders an SVG into PNGs of the given sizes, for the icon
 // themes that still look for bitmaps and for the pictures the windows draw at
-// start (platform/picturebutton.cpp).
+// start (widgets/picturebutton.cpp).
 //   svg2png INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...
 // SIZE is N for a square or WxH.
 #include <QImage>
