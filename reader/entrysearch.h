@@ -62,7 +62,7 @@ public:
     QString text(const PageEntry &entry) const;
     // The text cut at a word boundary to at most maxLength characters, with an
     // ellipsis when something was cut.
-    QString shortText(const PageEntry &entry, int maxLength);
+    QString shortText(const PageEntry &entry, int maxLength) const;
     // The page's name in Russian, for a result's description.
     static QString pageName(TReaderPage page);
 

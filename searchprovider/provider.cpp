@@ -96,7 +96,7 @@ void SearchProvider::showInReader(const EntryMatch &match)
     QDBusMessage call = QDBusMessage::createMethodCall(m_readerBusName, ReaderPath, ReaderInterface,
                                                        QStringLiteral("ShowMatch"));
     call << int(match.entry.page) << match.matchStart << match.matchLength << QString();
-    QDBusConnection::sessionBus().asyncCall(call);
+    QDBusConnection::sessionBus().send(call);
 }
 
 void SearchProvider::findInReader(const QString &text)
@@ -104,7 +104,7 @@ void SearchProvider::findInReader(const QString &text)
     QDBusMessage call = QDBusMessage::createMethodCall(m_readerBusName, ReaderPath, ReaderInterface,
                                                        QStringLiteral("ShowFindBox"));
     call << text.left(FindTextLength) << QString();
-    QDBusConnection::sessionBus().asyncCall(call);
+    QDBusConnection::sessionBus().send(call);
 }
 
 GnomeShellSearch::GnomeShellSearch(SearchProvider *provider)

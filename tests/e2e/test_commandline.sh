@@ -139,7 +139,7 @@ for c in "no words|--find" "empty word|--find ''" "only --|--find --" "not UTF-8
     eval "run -- ${c#*|}"
     [ "$STATUS" = 2 ] || fail "$name: status $STATUS"
     [ ! -s "$TMP/out" ] || fail "$name: wrote to stdout"
-    [ "$(wc -l <"$TMP/err")" = 1 ] && grep -q '^mysletka: --find: [а-я]' "$TMP/err" || fail "$name: error line"
+    [ "$(wc -l <"$TMP/err")" = 1 ] && grep -qE '^mysletka: --find: (укажите|аргумент)' "$TMP/err" || fail "$name: error line"
     echo "ok: $name: $(cat "$TMP/err")"
 done
 

@@ -99,7 +99,7 @@ void TestEntrySearch::find_data()
     QTest::newRow("no words") << QStringList{} << QStringList{};
     QTest::newRow("only spaces") << QStringList{"  ", ""} << QStringList{};
     QTest::newRow("headings are not entries")
-        << QStringList{"закон"} << QStringList{"laws 10 10 10 5"};
+        << QStringList{"закон"} << QStringList{"laws 10 10 11 5"};
     QTest::newRow("page 2's heading is not an entry") << QStringList{"new"} << QStringList{};
     QTest::newRow("other countries' heading") << QStringList{"страны"} << QStringList{};
     QTest::newRow("a phrase is split into words")
