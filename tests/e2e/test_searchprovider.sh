@@ -19,10 +19,11 @@ fail() {
     [ -s "$TMP/bus.log" ] && { echo "--- bus and provider output:" >&2; cat "$TMP/bus.log" >&2; }
     exit 1
 }
-for tool in dbus-daemon python3; do
+PY=/usr/bin/python3  # the system's, which has the D-Bus and GLib modules
+for tool in dbus-daemon $PY; do
     command -v $tool >/dev/null || { echo "SKIP: not installed: $tool" >&2; exit 77; }
 done
-python3 -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus, python3-gi" >&2; exit 77; }
+$PY -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus, python3-gi" >&2; exit 77; }
 
 cmake --install "$BUILD" --prefix "$TMP/prefix" >"$TMP/install.log" || fail "install"
 PROVIDER=$TMP/prefix/libexec/mysletka-search-provider
@@ -56,11 +57,11 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$TMP/bus
 for _ in $(seq 200); do [ -S "$TMP/bus" ] && break; sleep 0.05; done
 [ -S "$TMP/bus" ] || fail "the private bus did not start"
 
-python3 "$HERE/searchprovider_contract.py" "$TMP/prefix" "$LAWS" || fail "contract"
+$PY "$HERE/searchprovider_contract.py" "$TMP/prefix" "$LAWS" || fail "contract"
 
 # Started on its own with a short idle time, it ends by itself.
 busctl_name_owned() {
-    python3 -c 'import dbus,sys; sys.exit(0 if dbus.SessionBus().name_has_owner(sys.argv[1]) else 1)' "$1"
+    $PY -c 'import dbus,sys; sys.exit(0 if dbus.SessionBus().name_has_owner(sys.argv[1]) else 1)' "$1"
 }
 for _ in $(seq 400); do busctl_name_owned org.example.Mysletka.SearchProvider || break; sleep 0.05; done
 STATUS=0
@@ -70,8 +71,9 @@ timeout 20 "$PROVIDER" --idle-ms 300 2>"$TMP/idle.err" || STATUS=$?
 echo "ok: idle provider ended by itself"
 
 # The bus's own lines only: no warning from the provider, and the reader was
-# never started (its stand-in held the name).
-if grep -v -E "Activating service name='org\.example\.Mysletka\.SearchProvider'|Successfully activated service 'org\.example\.Mysletka\.SearchProvider'" "$TMP/bus.log"; then
+# never started (its stand-in held the name). A container may refuse the bus
+# its file limit.
+if grep -v -E "Activating service name='org\.example\.Mysletka\.SearchProvider'|Successfully activated service 'org\.example\.Mysletka\.SearchProvider'|Failed to set fd limit" "$TMP/bus.log"; then
     fail "unexpected output on the bus"
 fi
 [ -z "$(ls -A "$TMP/home")" ] || fail "files written in the home folder: $(ls -A "$TMP/home")"
