@@ -94,6 +94,8 @@ def wait_for_request(what):
 
 
 def gnome_provider():
+    # Bound to the name's owner when made, as dbus-python does: made anew
+    # after the provider ends.
     return dbus.Interface(bus.get_object(gnome["BusName"], gnome["ObjectPath"]), GNOME_IFACE)
 
 
@@ -119,7 +121,25 @@ def id_key(result_id):
     return (["p1", "p2", "laws"].index(page), int(line))
 
 
-# Queries: the first call starts the provider.
+def restart_provider(pid):
+    os.kill(pid, signal.SIGTERM)
+    deadline = time.monotonic() + 20
+    while busd.NameHasOwner(gnome["BusName"]) and time.monotonic() < deadline:
+        time.sleep(0.02)
+    check(not busd.NameHasOwner(gnome["BusName"]), "the provider did not end")
+
+
+# Queries: the first call starts the provider. An id stays valid when the
+# provider ends between the query and the activation.
+g = gnome_provider()
+first = [str(i) for i in g.GetInitialResultSet(["медведя", "сфотографировать"])]
+check(len(first) == 1, "two words: %s" % first)
+first_meta = [{str(k2): str(v) for k2, v in m.items()} for m in g.GetResultMetas(first)]
+restart_provider(provider_pid())
+check([{str(k2): str(v) for k2, v in m.items()} for m in gnome_provider().GetResultMetas(first)]
+      == first_meta, "an id does not survive a restart: %s" % first)
+print("ok: an id survives a restart: %s" % first[0])
+
 g = gnome_provider()
 bear = [str(i) for i in g.GetInitialResultSet(["медвед"])]
 pid = provider_pid()
@@ -190,11 +210,7 @@ print("ok: bad input: no answer, nothing reached the reader, provider alive")
 
 # Activation, after the provider ended between the query and the activation:
 # the ids still lead to the same entries.
-os.kill(pid, signal.SIGTERM)
-deadline = time.monotonic() + 20
-while busd.NameHasOwner(gnome["BusName"]) and time.monotonic() < deadline:
-    time.sleep(0.02)
-check(not busd.NameHasOwner(gnome["BusName"]), "the provider did not end")
+restart_provider(pid)
 g = gnome_provider()
 again = {str(k2): str(v) for k2, v in g.GetResultMetas(one)[0].items()}
 check(provider_pid() != pid, "not a new provider")

@@ -59,6 +59,7 @@ private slots:
     void ids_data();
     void ids();
     void idsSurviveANewIndex();
+    void lowerCasingKeepsOffsets();
     void texts();
     void builtInPages();
 };
@@ -165,8 +166,10 @@ void TestEntrySearch::idsSurviveANewIndex()
     const QList<EntryMatch> found = EntryIndex(fixturePages()).find({QStringLiteral("медвед")});
     QCOMPARE(found.size(), 4);
     QStringList ids;
-    for (const EntryMatch &m : found)
+    for (const EntryMatch &m : found) {
         ids << EntryIndex(fixturePages()).id(m);
+        QCOMPARE(EntryIndex(fixturePages()).id(m), ids.last());
+    }
     ids.removeDuplicates();
     QCOMPARE(ids.size(), 4);
     const EntryIndex later(fixturePages());
@@ -178,6 +181,20 @@ void TestEntrySearch::idsSurviveANewIndex()
     changed[rpPage1][0] = QStringLiteral("Медведь пьёт КОФЕ ");
     QVERIFY(!EntryIndex(changed).fromId(ids[0]).has_value());
     QVERIFY(EntryIndex(changed).fromId(ids[1]).has_value());
+}
+
+void TestEntrySearch::lowerCasingKeepsOffsets()
+{
+    // The find box's lowering, one character for one: a capital whose full
+    // lower case is longer (İ) must not move the offsets after it, and the
+    // Kelvin sign lowers to k as it does in the find box.
+    const EntryIndex index({QStringList{QStringLiteral("İİ \u212Aот МЕДВЕДЬ")}, QStringList{},
+                            QStringList{}});
+    const QList<EntryMatch> found = index.find({QStringLiteral("медведь")});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].matchStart, 7);
+    QCOMPARE(index.find({QStringLiteral("kот")}).size(), 1);
+    QCOMPARE(index.find({QStringLiteral("i̇i̇")}).size(), 0);
 }
 
 void TestEntrySearch::texts()
