@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
             floor.push_back(nsPerCall(calls, [&] { sink = floorScan(pages, needle); }));
         }
         std::printf("%-26s %8lld %8lld %12.0f %12.0f %10.2f\n", c.name,
-                    static_cast<long long>(entries), static_cast<long long>(matches),
-                    median(find), median(floor), median(ratios(find, floor)));
+                    static_cast<long long>(entries), static_cast<long long>(matches), median(find),
+                    median(floor), median(ratios(find, floor)));
     }
     std::printf("find: EntryIndex::find (split, lower-case the term, scan each entry, keep the "
                 "first match);\nfloor: std::search over the pre-lowered pages, every match.\n");

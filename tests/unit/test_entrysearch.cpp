@@ -188,8 +188,8 @@ void TestEntrySearch::lowerCasingKeepsOffsets()
     // The find box's lowering, one character for one: a capital whose full
     // lower case is longer (İ) must not move the offsets after it, and the
     // Kelvin sign lowers to k as it does in the find box.
-    const EntryIndex index({QStringList{QStringLiteral("İİ \u212Aот МЕДВЕДЬ")}, QStringList{},
-                            QStringList{}});
+    const EntryIndex index(
+        {QStringList{QStringLiteral("İİ \u212Aот МЕДВЕДЬ")}, QStringList{}, QStringList{}});
     const QList<EntryMatch> found = index.find({QStringLiteral("медведь")});
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0].matchStart, 7);
