@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
                     static_cast<long long>(entries), static_cast<long long>(matches), median(find),
                     median(floor), median(ratios(find, floor)));
     }
-    std::printf("find: EntryIndex::find (split, lower-case the term, scan each entry, keep the "
-                "first match);\nfloor: std::search over the pre-lowered pages, every match.\n");
+    std::printf("find: EntryIndex::find (split, lower-case the term, one scan per page, each entry "
+                "once);\nfloor: std::search over the pre-lowered pages, every match.\n");
     return 0;
 }

@@ -37,9 +37,12 @@ def run(program, query):
                                    "--nofork", "--nopidfile"], env=env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            while not os.path.exists(socket):
-                time.sleep(0.005)
-            bus = dbus.bus.BusConnection("unix:path=" + socket)
+            bus = None
+            while bus is None:  # the socket exists a moment before the bus listens
+                try:
+                    bus = dbus.bus.BusConnection("unix:path=" + socket)
+                except dbus.exceptions.DBusException:
+                    time.sleep(0.005)
             t0 = time.perf_counter()
             proxy = bus.get_object(NAME, PATH)
             proxy.GetInitialResultSet(query, dbus_interface="org.gnome.Shell.SearchProvider2")

@@ -4,8 +4,9 @@
 #include "reader/findstep.h"
 
 #include <QByteArrayView>
-#include <QRegularExpression>
 #include <QStringView>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +61,17 @@ QList<PageEntry> withoutHeadings(TReaderPage page, const QStringList &lines,
     return result;
 }
 
+// The next occurrence of needle in text from `from`, or -1. Qt's search sets up
+// a table per call, which a short needle found hundreds of times per page
+// does not repay: a plain scan is quicker there.
+qsizetype indexIn(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.size() > 3)
+        return text.indexOf(needle, from);
+    const auto at = std::search(text.begin() + from, text.end(), needle.begin(), needle.end());
+    return at == text.end() ? -1 : at - text.begin();
+}
+
 quint16 checkSum(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -70,12 +82,22 @@ quint16 checkSum(const QString &text)
 
 QStringList searchTerms(const QStringList &words)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
     QStringList terms;
-    for (const QString &word : words)
-        for (const QString &part : word.split(space, Qt::SkipEmptyParts))
-            if (part.toUcs4().size() > 1)
-                terms.append(part);
+    for (const QString &word : words) {
+        const QStringView w(word);
+        qsizetype i = 0;
+        while (i < w.size()) {
+            while (i < w.size() && w[i].isSpace())
+                ++i;
+            const qsizetype begin = i;
+            while (i < w.size() && !w[i].isSpace())
+                ++i;
+            const QStringView part = w.mid(begin, i - begin);
+            // One character, a surrogate pair included, is too short.
+            if (part.size() > 2 || (part.size() == 2 && !part.front().isHighSurrogate()))
+                terms.append(part.toString());
+        }
+    }
     return terms;
 }
 
@@ -140,19 +162,35 @@ QList<EntryMatch> EntryIndex::find(const QStringList &words) const
     QStringList needles;
     for (const QString &term : terms)
         needles.append(lowered(term));
+    // Ten thousand copies of a word cost what one does.
+    needles.removeDuplicates();
+    const QString &first = needles.first();
     for (const TReaderPage page : AllReaderPages) {
+        // One scan of the page for the first term; the entries are in order,
+        // so each hit is matched to its entry by walking along them.
         const QStringView text(m_lowered[page]);
-        for (const PageEntry &entry : m_entries[page]) {
-            const QStringView body = text.mid(entry.start, entry.length);
-            const qsizetype first = body.indexOf(needles.first());
-            if (first < 0)
+        const QList<PageEntry> &entries = m_entries[page];
+        qsizetype e = 0;
+        qsizetype at = indexIn(text, first, 0);
+        while (at >= 0 && e < entries.size()) {
+            while (e < entries.size() && entries[e].start + entries[e].length < at + first.size())
+                ++e;
+            if (e == entries.size())
+                break;
+            const PageEntry &entry = entries[e];
+            if (at < entry.start) { // a heading's or a separator's
+                at = indexIn(text, first, entry.start);
                 continue;
+            }
+            const QStringView body = text.mid(entry.start, entry.length);
             bool all = true;
-            for (qsizetype t = 1; all && t < needles.size(); ++t)
-                all = body.contains(needles[t]);
+            for (qsizetype n = 1; all && n < needles.size(); ++n)
+                all = body.contains(needles[n]);
             if (all)
-                result.append(
-                    EntryMatch{entry, entry.start + int(first), int(needles.first().size())});
+                result.append(EntryMatch{entry, int(at), int(first.size())});
+            ++e;
+            if (e < entries.size())
+                at = indexIn(text, first, entries[e].start);
         }
     }
     return result;

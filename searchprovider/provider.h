@@ -3,6 +3,7 @@
 #include "reader/entrysearch.h"
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -71,6 +72,10 @@ struct RemoteAction
     QString text;
     QString iconName;
 };
+QDBusArgument &operator<<(QDBusArgument &argument, const RemoteMatch &match);
+const QDBusArgument &operator>>(const QDBusArgument &argument, RemoteMatch &match);
+QDBusArgument &operator<<(QDBusArgument &argument, const RemoteAction &action);
+const QDBusArgument &operator>>(const QDBusArgument &argument, RemoteAction &action);
 using RemoteMatches = QList<RemoteMatch>;
 using RemoteActions = QList<RemoteAction>;
 Q_DECLARE_METATYPE(RemoteMatch)
