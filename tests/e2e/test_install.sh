@@ -62,14 +62,14 @@ zcat "$doc/changelog.gz" >"$E2E_TMP/changelog"
     fail "the changelog's latest version is not the package's"
 [ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SSource)" = mysletka ] || fail "changelog source name"
 # The desktop search: the provider and its registration, naming installed paths.
-[ -x "$root/usr/libexec/mysletka-search-provider" ] || fail "no search provider in the package"
+[ -x "$root/usr/libexec/mysletka/mysletka-search-provider" ] || fail "no search provider in the package"
 for f in gnome-shell/search-providers/org.example.Mysletka.search-provider.ini \
          krunner/dbusplugins/org.example.Mysletka.desktop \
          dbus-1/services/org.example.Mysletka.SearchProvider.service \
          dbus-1/services/org.example.Mysletka.service; do
     [ -f "$root/usr/share/$f" ] || fail "the package has no $f"
 done
-grep -qx 'Exec=/usr/libexec/mysletka-search-provider' \
+grep -qx 'Exec=/usr/libexec/mysletka/mysletka-search-provider' \
     "$root/usr/share/dbus-1/services/org.example.Mysletka.SearchProvider.service" ||
     fail "the provider's service file names another program"
 grep -qx 'Exec=/usr/bin/mysletka' "$root/usr/share/dbus-1/services/org.example.Mysletka.service" ||

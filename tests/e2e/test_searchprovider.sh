@@ -26,7 +26,7 @@ done
 $PY -c 'import dbus, gi' 2>/dev/null || { echo "SKIP: python3-dbus, python3-gi" >&2; exit 77; }
 
 cmake --install "$BUILD" --prefix "$TMP/prefix" >"$TMP/install.log" || fail "install"
-PROVIDER=$TMP/prefix/libexec/mysletka-search-provider
+PROVIDER=$TMP/prefix/libexec/mysletka/mysletka-search-provider
 [ -x "$PROVIDER" ] || fail "no provider in $PROVIDER"
 # Nothing of the reader's windows in the provider.
 if ldd "$PROVIDER" | grep -E 'libQt6(Gui|Widgets|Svg)|libxcb|libfontconfig'; then
