@@ -74,7 +74,8 @@ LAWS=${3:?the laws text}
 expected_entries() {
     python3 - "$PAGES/page1.txt" "$PAGES/page2.txt" "$LAWS" "$@" <<'PY'
 import sys
-paths, terms = sys.argv[1:4], [t.lower() for t in sys.argv[4:]]
+paths = sys.argv[1:4]
+terms = [t.lower() for a in sys.argv[4:] for t in a.split() if len(t) > 1]  # one letter: left out
 out = []
 for n, path in enumerate(paths):
     lines = open(path, encoding="utf-8").read().split("\n")
@@ -101,9 +102,8 @@ for n, path in enumerate(paths):
         paras = keep
     for p in paras:
         text = "\n".join(p).lower()
-        if terms and all(t in text for t in terms):
-            out.append("\n".join(p) + "\n")
-        elif not terms:
+        # No words: every entry (what --random picks from).
+        if (terms and all(t in text for t in terms)) or len(sys.argv) == 4:
             out.append("\n".join(p) + "\n")
 print("\n".join(out), end="")
 PY
