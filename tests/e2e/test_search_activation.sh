@@ -53,7 +53,12 @@ reader_pid() {
 ids=$(call GetInitialResultSet '["медведя", "СФОТОГРАФИРОВАТЬ"]')
 first=$(/usr/bin/python3 -c 'import json,sys; r = json.loads(sys.argv[1]); assert len(r) == 1; print(r[0])' "$ids") ||
     fail "the query gave $ids"
+# A query never asks for the reader: the bus, which logs every start it makes,
+# has started nothing but the provider (the provider's call would have reached
+# the bus before its answer did).
 [ -z "$(main_window)" ] || fail "a query opened a window"
+! grep -q "Activating service name='org.example.Mysletka'" "$E2E_TMP/program.log" ||
+    fail "a query started the reader"
 call ActivateResult "\"$first\"" '["медведя"]' 0
 wait_for 30 main_window || fail "the activation showed no reader"
 MAIN_WINDOW=$(main_window)
