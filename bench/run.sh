@@ -45,3 +45,12 @@ echo
 
 echo "== find-next on page 1 (offscreen)"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_findnext"
+
+echo
+echo "== desktop search provider: A = mysletka-search-provider, B = bare Qt D-Bus service"
+echo "   (each started by a private bus on the first query, $PAIRS pairs run A B A B ...)"
+/usr/bin/python3 "$ROOT/bench/provider_bench.py" "$BUILD/searchprovider/mysletka-search-provider" \
+    "$BUILD/bench/bench_provider_baseline" "$PAIRS"
+echo
+echo "== one query over the three pages"
+"$BUILD/bench/bench_entrysearch"

@@ -29,7 +29,7 @@ endforeach()
 set(mysletka_program_targets
     mysletka mysletka_reader_window mysletka_reader_logic mysletka_platform mysletka_widgets
     mysletka_tray mysletka_about mysletka_documents mysletka_pagebuilder mysletka_pagegen
-    mysletka_resources mysletka_svg2png)
+    mysletka_resources mysletka_svg2png mysletka_search_provider mysletka-search-provider)
 
 # Every C++ target built here, tests and benchmarks too.
 function(mysletka_lint_targets dir)

@@ -8,4 +8,8 @@ namespace Platform {
 // later calls change nothing.
 void quitOnTerminationSignals();
 
+// A write to a pipe whose reader has gone fails with an error instead of
+// ending the program by a signal, so that it can end with a status of its own.
+void ignoreBrokenPipe();
+
 } // namespace Platform

@@ -6,4 +6,6 @@ namespace Platform {
 
 void quitOnTerminationSignals() {}
 
+void ignoreBrokenPipe() {}
+
 } // namespace Platform

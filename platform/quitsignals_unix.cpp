@@ -71,4 +71,9 @@ void quitOnTerminationSignals()
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+void ignoreBrokenPipe()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 } // namespace Platform

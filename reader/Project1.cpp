@@ -2,12 +2,17 @@
 
 #include "platform/application.h"
 #include "platform/displayguard.h"
+#include "platform/quitsignals.h"
+#include "platform/searchrequests.h"
 #include "platform/singleinstance.h"
 #include "reader/Unit1.h"
 #include "reader/commandline.h"
+#include "reader/entrysearch.h"
 #include "reader/startup.h"
 
 #include "aboutbox/about.h"
+
+#include <QRandomGenerator>
 
 #include <cstdio>
 #include <memory>
@@ -26,6 +31,19 @@ int main(int argc, char *argv[])
         return print(helpText());
     case CommandLineAction::Version:
         return print(versionText());
+    case CommandLineAction::Find:
+    case CommandLineAction::Random: {
+        // Answered from the built-in pages alone: no display, no windows. An
+        // output nobody reads any more ends it quietly with status 2.
+        Platform::ignoreBrokenPipe();
+        const EntryIndex index;
+        const TerminalAnswer answer =
+            commandLineAction(argc, argv) == CommandLineAction::Find
+                ? answerFind(index, findWords(argc, argv))
+                : answerRandom(index, QRandomGenerator::system()->generate());
+        std::fputs(answer.err.c_str(), stderr);
+        return print(answer.out) == 0 ? answer.status : 2;
+    }
     case CommandLineAction::Run:
         break;
     }
@@ -35,6 +53,9 @@ int main(int argc, char *argv[])
     displayGuard.reset();
 
     prepareApplication(app);
+    // The desktop search's requests: offered before the id is taken, since a
+    // request may be what started the program.
+    Platform::SearchRequests searchRequests(QStringLiteral(MYSLETKA_APP_ID));
     // A second start in the same session only brings the running one back.
     Platform::SingleInstance instance(QStringLiteral(MYSLETKA_APP_ID));
     if (instance.activateRunning())
@@ -42,6 +63,12 @@ int main(int argc, char *argv[])
     const ProgramWindows windows = createWindows(app);
     std::unique_ptr<TMysletka> main(windows.main);
     instance.setActivationHandler([window = main.get()] { window->bringBack(); });
+    searchRequests.setHandlers({
+        [window = main.get()](int page, int start, int length) {
+            window->showMatch(TReaderPage(page), start, length);
+        },
+        [window = main.get()](const QString &text) { window->showFindBox(text); },
+    });
 
     main->show();
     const int status = app.exec();

@@ -293,6 +293,40 @@ void TMysletka::bringBack()
     activateWindow();
 }
 
+void TMysletka::showMatch(TReaderPage page, int start, int length)
+{
+    if (page < rpPage1 || page > rpLaws)
+        return;
+    // A question waiting for an answer keeps the window as it is.
+    if (QApplication::activeModalWidget()) {
+        bringBack();
+        return;
+    }
+    TextView *const view = page == rpLaws ? Memo2 : page == rpPage2 ? Memo3 : Memo1;
+    if (start < 0 || length <= 0 || start > int(view->text().size()) - length)
+        return;
+    bringBack();
+    if (page != m_page)
+        showPage(page);
+    view->setSelection(start, length);
+    SearchStart = start + length;
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+void TMysletka::showFindBox(const QString &text)
+{
+    if (QApplication::activeModalWidget()) {
+        bringBack();
+        return;
+    }
+    bringBack();
+    if (findBoxOf(m_page) == FindBox::Laws)
+        SpeedButton8Click();
+    else
+        SpeedButton3Click();
+    findBox(findBoxOf(m_page))->setFindText(text.left(FindDialog::MaxFindText));
+}
+
 void TMysletka::showPage(TReaderPage page)
 {
     // A find box never searches a view that is hidden: leaving its pages closes it.

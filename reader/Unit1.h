@@ -41,6 +41,15 @@ public:
     // minimised, or under other windows.
     void bringBack();
 
+    // From the desktop's search: the page that holds a match, the match
+    // selected and in sight, as if the find box had found it there, so that the
+    // next Find Next goes on after it. start and length are offsets into the
+    // page's full text; a range outside it is ignored.
+    void showMatch(TReaderPage page, int start, int length);
+    // From the desktop's search: the find box of the page showing, open and
+    // holding text (cut to the box's length).
+    void showFindBox(const QString &text);
+
     // Controls and components in the design's order. The find boxes and the
     // choosers stay null until first used.
     CaptionBar *glCaption1 = nullptr;      // caption strip: icon, title, minimise, close

@@ -65,3 +65,110 @@ for c in "${cases[@]}"; do
     echo "ok: $name: $(cat "$TMP/err")"
 done
 echo "PASS: command line"
+
+# --find and --random, still without any display. The expected entries are
+# worked out here from the page texts themselves: paragraphs between blank
+# lines, headings left out, compared in small letters.
+PAGES=${2:?the folder of the generated pages}
+LAWS=${3:?the laws text}
+expected_entries() {
+    python3 - "$PAGES/page1.txt" "$PAGES/page2.txt" "$LAWS" "$@" <<'PY'
+import sys
+paths = sys.argv[1:4]
+terms = [t.lower() for a in sys.argv[4:] for t in a.split() if len(t) > 1]  # one letter: left out
+out = []
+for n, path in enumerate(paths):
+    lines = open(path, encoding="utf-8").read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    paras, cur = [], []
+    for line in lines + [""]:
+        if line.strip():
+            cur.append(line.rstrip())
+        elif cur:
+            paras.append(cur)
+            cur = []
+    if n == 1:
+        paras = paras[1:]  # "NEW"
+    if n == 2:
+        keep, after_title = [], False
+        for p in paras:
+            if len(p) == 1 and p[0] == lines[0].rstrip():
+                after_title = True
+            elif after_title:
+                after_title = False
+            else:
+                keep.append(p)
+        paras = keep
+    for p in paras:
+        text = "\n".join(p).lower()
+        # No words: every entry (what --random picks from).
+        if (terms and all(t in text for t in terms)) or len(sys.argv) == 4:
+            out.append("\n".join(p) + "\n")
+print("\n".join(out), end="")
+PY
+}
+
+run -- --find МЕДВЕДЯ Сфотографировать
+[ "$STATUS" = 0 ] || fail "--find one law: status $STATUS"
+[ ! -s "$TMP/err" ] || fail "--find wrote to stderr"
+[ "$(grep -c . "$TMP/out")" -ge 2 ] || fail "--find one law: not the whole entry"
+expected_entries медведя сфотографировать >"$TMP/want"
+[ "$(grep -c '^$' "$TMP/want")" = 0 ] && [ -s "$TMP/want" ] || fail "the bear law is not one entry"
+cmp -s "$TMP/out" "$TMP/want" || fail "--find one law printed: $(cat "$TMP/out")"
+echo "ok: --find one law: $(head -1 "$TMP/out")"
+
+for words in "медвед" "ЗАКОН ШТАТЕ" "в штате алабама"; do
+    read -r -a w <<<"$words"
+    run -- --find "${w[@]}"
+    expected_entries "${w[@]}" >"$TMP/want"
+    [ "$STATUS" = 0 ] || fail "--find $words: status $STATUS"
+    cmp -s "$TMP/out" "$TMP/want" || { diff "$TMP/want" "$TMP/out" | head >&2; fail "--find $words: other entries"; }
+    echo "ok: --find $words: $(grep -c '^$' "$TMP/out") blank lines between entries"
+done
+
+run -- --find я
+[ "$STATUS" = 1 ] && [ ! -s "$TMP/out" ] && [ ! -s "$TMP/err" ] || fail "--find я: status $STATUS"
+run -- --find zzzzqqq
+[ "$STATUS" = 1 ] && [ ! -s "$TMP/out" ] && [ ! -s "$TMP/err" ] || fail "--find nothing: status $STATUS"
+echo "ok: nothing found: status 1, silent"
+
+# Usage errors: one line in Russian on stderr, status 2.
+for c in "no words|--find" "empty word|--find ''" "only --|--find --" "not UTF-8|--find $'\xff\xfe'"; do
+    name=${c%%|*}
+    eval "run -- ${c#*|}"
+    [ "$STATUS" = 2 ] || fail "$name: status $STATUS"
+    [ ! -s "$TMP/out" ] || fail "$name: wrote to stdout"
+    [ "$(wc -l <"$TMP/err")" = 1 ] && grep -qE '^mysletka: --find: (укажите|аргумент)' "$TMP/err" || fail "$name: error line"
+    echo "ok: $name: $(cat "$TMP/err")"
+done
+
+expected_entries >"$TMP/all"
+for i in 1 2 3; do
+    run -- --random
+    [ "$STATUS" = 0 ] && [ ! -s "$TMP/err" ] || fail "--random: status $STATUS"
+    python3 - "$TMP/out" "$TMP/all" <<'PY' || fail "--random printed no entry of the pages: $(cat "$TMP/out")"
+import sys
+one = open(sys.argv[1], encoding="utf-8").read()
+entries = open(sys.argv[2], encoding="utf-8").read().split("\n\n")
+entries = [e if e.endswith("\n") else e + "\n" for e in entries]
+sys.exit(0 if one in entries else 1)
+PY
+done
+echo "ok: --random: $(head -1 "$TMP/out")"
+
+# Standard output closed, or a pipe nobody reads: quiet, status 2.
+STATUS=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$BINARY" --random >&- 2>"$TMP/err" || STATUS=$?
+[ "$STATUS" = 2 ] && [ ! -s "$TMP/err" ] || fail "--random with stdout closed: status $STATUS"
+python3 - "$BINARY" <<'PY' || fail "--find into a closed pipe"
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+p = subprocess.run([sys.argv[1], "--find", "медвед"], stdout=w, stderr=subprocess.PIPE, env=env)
+print("closed pipe: status", p.returncode, "stderr", repr(p.stderr))
+sys.exit(0 if p.returncode == 2 and not p.stderr else 1)
+PY
+echo "ok: closed output: status 2, silent"
+echo "PASS: --find and --random"

@@ -61,6 +61,19 @@ zcat "$doc/changelog.gz" >"$E2E_TMP/changelog"
 [ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SVersion)" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the changelog's latest version is not the package's"
 [ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SSource)" = mysletka ] || fail "changelog source name"
+# The desktop search: the provider and its registration, naming installed paths.
+[ -x "$root/usr/libexec/mysletka/mysletka-search-provider" ] || fail "no search provider in the package"
+for f in gnome-shell/search-providers/org.example.Mysletka.search-provider.ini \
+         krunner/dbusplugins/org.example.Mysletka.desktop \
+         dbus-1/services/org.example.Mysletka.SearchProvider.service \
+         dbus-1/services/org.example.Mysletka.service; do
+    [ -f "$root/usr/share/$f" ] || fail "the package has no $f"
+done
+grep -qx 'Exec=/usr/libexec/mysletka/mysletka-search-provider' \
+    "$root/usr/share/dbus-1/services/org.example.Mysletka.SearchProvider.service" ||
+    fail "the provider's service file names another program"
+grep -qx 'Exec=/usr/bin/mysletka' "$root/usr/share/dbus-1/services/org.example.Mysletka.service" ||
+    fail "the reader's service file names another program"
 # The manual pages, English and Russian, render without a warning and give the
 # version and the keys.
 for page in man/man1/mysletka.1.gz man/ru/man1/mysletka.1.gz; do
@@ -68,7 +81,7 @@ for page in man/man1/mysletka.1.gz man/ru/man1/mysletka.1.gz; do
     MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/$page" \
         >"$E2E_TMP/man.txt" 2>"$E2E_TMP/man.warnings" || fail "man could not render $page"
     [ ! -s "$E2E_TMP/man.warnings" ] || { cat "$E2E_TMP/man.warnings" >&2; fail "$page: warnings"; }
-    for word in "mysletka $MYSLETKA_VERSION" Ctrl+F F3 Esc Tab --help --version; do
+    for word in "mysletka $MYSLETKA_VERSION" Ctrl+F F3 Esc Tab --help --version --find --random; do
         grep -qF -- "$word" "$E2E_TMP/man.txt" || fail "$page does not mention $word"
     done
 done

@@ -1,0 +1,98 @@
+// One query over all three pages, as the search provider and --find answer it
+// (EntryIndex::find: every entry holding the terms, with its first match),
+// against the floor: a plain scan for the term over the pages' texts,
+// lower-cased once beforehand, counting the matches. Medians over rounds.
+#include "bench/stats.h"
+#include "documents/documents.h"
+#include "reader/entrysearch.h"
+#include "reader/findstep.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+volatile qsizetype sink;
+
+std::u16string lowered(const QString &s)
+{
+    std::u16string out(std::size_t(s.size()), u'\0');
+    lowerCaseInPlace(QStringView(s).utf16(), out.data(), s.size());
+    return out;
+}
+
+qsizetype floorScan(const std::vector<std::u16string> &pages, const std::u16string &needle)
+{
+    qsizetype count = 0;
+    for (const std::u16string &text : pages)
+        for (auto at = text.begin();
+             (at = std::search(at, text.end(), needle.begin(), needle.end())) != text.end();
+             at += qsizetype(needle.size()))
+            ++count;
+    return count;
+}
+
+template <typename F> double nsPerCall(int calls, F &&f)
+{
+    const auto t0 = Clock::now();
+    for (int i = 0; i < calls; ++i)
+        f();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / calls;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
+    const EntryIndex index;
+    std::vector<std::u16string> pages;
+    qsizetype characters = 0;
+    for (const TReaderPage page : AllReaderPages) {
+        pages.push_back(lowered(Documents::fullText(page)));
+        characters += Documents::fullText(page).size();
+    }
+    struct Case
+    {
+        const char *name;
+        QString term;
+    };
+    const std::vector<Case> cases = {
+        {"common two-letter term", QStringLiteral("не")},
+        {"rare word", QStringLiteral("Сфотографировать")},
+    };
+    std::printf("three pages: %lld characters; %d rounds\n", static_cast<long long>(characters),
+                rounds);
+    std::printf("%-26s %8s %8s %12s %12s %10s\n", "case", "entries", "matches", "find ns",
+                "floor ns", "find/floor");
+    for (const Case &c : cases) {
+        const std::u16string needle = lowered(c.term);
+        const qsizetype entries = index.find({c.term}).size();
+        const qsizetype matches = floorScan(pages, needle);
+        if (entries == 0 || matches < entries) {
+            std::fprintf(stderr, "entrysearch_bench: %s: %lld entries, %lld matches\n", c.name,
+                         static_cast<long long>(entries), static_cast<long long>(matches));
+            return 1;
+        }
+        const double once = nsPerCall(5, [&] { sink = floorScan(pages, needle); });
+        const int calls = std::clamp(int(2e6 / std::max(once, 1.0)), 3, 10000);
+        std::vector<double> find, floor;
+        for (int i = 0; i < rounds; ++i) {
+            find.push_back(nsPerCall(calls, [&] { sink = index.find({c.term}).size(); }));
+            floor.push_back(nsPerCall(calls, [&] { sink = floorScan(pages, needle); }));
+        }
+        std::printf("%-26s %8lld %8lld %12.0f %12.0f %10.2f\n", c.name,
+                    static_cast<long long>(entries), static_cast<long long>(matches), median(find),
+                    median(floor), median(ratios(find, floor)));
+    }
+    std::printf("find: EntryIndex::find (split, lower-case the term, one scan per page, each entry "
+                "once);\nfloor: std::search over the pre-lowered pages, every match.\n");
+    return 0;
+}

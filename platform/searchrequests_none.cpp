@@ -1,0 +1,16 @@
+// Without Qt's D-Bus module no request can arrive.
+#include "platform/searchrequests.h"
+
+namespace Platform {
+
+class SearchRequests::Private
+{
+};
+
+SearchRequests::SearchRequests(const QString &) {}
+
+SearchRequests::~SearchRequests() = default;
+
+void SearchRequests::setHandlers(Handlers) {}
+
+} // namespace Platform

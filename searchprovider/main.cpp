@@ -1,0 +1,50 @@
+// The desktop's search provider for Мыслетка: answers GNOME Shell's overview
+// and KRunner from the built-in pages, and asks the reader to show a result.
+// A program of its own, so that the first keystroke starts only QtCore and
+// QtDBus, not the reader's widgets, pictures and fonts.
+#include "searchprovider/provider.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Ended after this long without a call: a search in the overview, from the
+// first keystroke to picking a result, is served by one process, which then
+// goes away. An activation after that restarts it; ids outlive it.
+constexpr int IdleMs = 30000;
+
+const QString BusName = QStringLiteral(MYSLETKA_APP_ID ".SearchProvider");
+const QString ObjectPath = QStringLiteral("/org/example/Mysletka/SearchProvider");
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // --idle-ms N: another idle time (tests).
+    int idleMs = IdleMs;
+    if (argc == 3 && std::strcmp(argv[1], "--idle-ms") == 0)
+        idleMs = std::atoi(argv[2]);
+
+    QCoreApplication app(argc, argv);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fputs("mysletka-search-provider: нет сеансовой шины D-Bus\n", stderr);
+        return 1;
+    }
+    registerSearchTypes();
+    SearchProvider provider(QStringLiteral(MYSLETKA_APP_ID), idleMs);
+    new GnomeShellSearch(&provider);
+    new KRunnerSearch(&provider);
+    // The object first, then the name: whoever finds the name finds the object.
+    if (!bus.registerObject(ObjectPath, &provider, QDBusConnection::ExportAdaptors) ||
+        !bus.registerService(BusName)) {
+        std::fputs("mysletka-search-provider: имя на шине D-Bus уже занято\n", stderr);
+        return 1;
+    }
+    return app.exec();
+}

@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""The search provider's D-Bus contract, called the way GNOME Shell and KRunner
+call it: by the bus names and object paths its installed registration files
+give, on a private session bus that starts it from its installed service file.
+A stand-in for the reader owns the reader's bus name and records what reaches
+it. Usage: searchprovider_contract.py PREFIX LAWS_TEXT (DBUS_SESSION_BUS_ADDRESS set)."""
+import configparser
+import os
+import signal
+import sys
+import time
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+PREFIX, LAWS = sys.argv[1], sys.argv[2]
+APP_ID = "org.example.Mysletka"
+GNOME_IFACE = "org.gnome.Shell.SearchProvider2"
+KRUNNER_IFACE = "org.kde.krunner1"
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def key_file(path, group):
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    with open(path, encoding="utf-8") as f:
+        parser.read_file(f)
+    return parser[group]
+
+
+share = os.path.join(PREFIX, "share")
+gnome = key_file(os.path.join(share, "gnome-shell/search-providers", APP_ID + ".search-provider.ini"),
+                 "Shell Search Provider")
+check(gnome["Version"] == "2", "key file: Version is not 2")
+check(os.path.exists(os.path.join(share, "applications", gnome["DesktopId"])),
+      "key file: DesktopId names no installed entry")
+krunner = key_file(os.path.join(share, "krunner/dbusplugins", APP_ID + ".desktop"), "Desktop Entry")
+check(krunner["X-KDE-PluginInfo-EnabledByDefault"] == "true", "KRunner: not enabled by default")
+check(krunner["X-Plasma-API"] == "DBus", "KRunner: not a D-Bus runner")
+for name in (gnome["BusName"], krunner["X-Plasma-DBusRunner-Service"], APP_ID):
+    service = key_file(os.path.join(share, "dbus-1/services", name + ".service"), "D-BUS Service")
+    check(service["Name"] == name, "service file of %s names %s" % (name, service["Name"]))
+    check(os.access(service["Exec"], os.X_OK) and service["Exec"].startswith(PREFIX + "/"),
+          "service file of %s starts %s, not an installed program" % (name, service["Exec"]))
+
+DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+busd = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+check(not busd.NameHasOwner(gnome["BusName"]), "the provider runs before any call")
+
+# The stand-in reader: what the provider asks of the reader arrives here.
+requests = []
+
+
+class Reader(dbus.service.Object):
+    @dbus.service.method("org.example.Mysletka.Search", in_signature="iiis")
+    def ShowMatch(self, page, start, length, token):
+        requests.append(("ShowMatch", int(page), int(start), int(length)))
+
+    @dbus.service.method("org.example.Mysletka.Search", in_signature="ss")
+    def ShowFindBox(self, text, token):
+        requests.append(("ShowFindBox", str(text)))
+
+
+reader_name = dbus.service.BusName(APP_ID, bus)
+reader = Reader(bus, "/org/example/Mysletka/Search")
+
+
+def settle():
+    """Handles every message that has reached us (calls the provider made
+    before it answered arrive before its answer)."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for_request(what):
+    deadline = time.monotonic() + 20
+    while not requests and time.monotonic() < deadline:
+        GLib.MainContext.default().iteration(False) or time.sleep(0.01)
+    check(requests, "no request reached the reader after " + what)
+    return requests.pop(0)
+
+
+def gnome_provider():
+    # Bound to the name's owner when made, as dbus-python does: made anew
+    # after the provider ends.
+    return dbus.Interface(bus.get_object(gnome["BusName"], gnome["ObjectPath"]), GNOME_IFACE)
+
+
+def krunner_runner():
+    return dbus.Interface(bus.get_object(krunner["X-Plasma-DBusRunner-Service"],
+                                         krunner["X-Plasma-DBusRunner-Path"]), KRUNNER_IFACE)
+
+
+def provider_pid():
+    return int(busd.GetConnectionUnixProcessID(gnome["BusName"]))
+
+
+# The laws page's full text, as the reader's view holds it.
+with open(LAWS, encoding="utf-8") as f:
+    laws_lines = f.read().split("\n")
+if laws_lines[-1] == "":
+    laws_lines.pop()
+laws_text = "".join(line + "\r\n" for line in laws_lines)
+
+
+def id_key(result_id):
+    page, line = result_id.split(":")[:2]
+    return (["p1", "p2", "laws"].index(page), int(line))
+
+
+def restart_provider(pid):
+    os.kill(pid, signal.SIGTERM)
+    deadline = time.monotonic() + 20
+    while busd.NameHasOwner(gnome["BusName"]) and time.monotonic() < deadline:
+        time.sleep(0.02)
+    check(not busd.NameHasOwner(gnome["BusName"]), "the provider did not end")
+
+
+# Queries: the first call starts the provider. An id stays valid when the
+# provider ends between the query and the activation.
+g = gnome_provider()
+first = [str(i) for i in g.GetInitialResultSet(["медведя", "сфотографировать"])]
+check(len(first) == 1, "two words: %s" % first)
+first_meta = [{str(k2): str(v) for k2, v in m.items()} for m in g.GetResultMetas(first)]
+restart_provider(provider_pid())
+check([{str(k2): str(v) for k2, v in m.items()} for m in gnome_provider().GetResultMetas(first)]
+      == first_meta, "an id does not survive a restart: %s" % first)
+print("ok: an id survives a restart: %s" % first[0])
+
+g = gnome_provider()
+bear = [str(i) for i in g.GetInitialResultSet(["медвед"])]
+pid = provider_pid()
+check(len(bear) >= 3, "медвед: %d results" % len(bear))
+check(bear == [str(i) for i in g.GetInitialResultSet(["МЕДВЕД"])], "capitals give other results")
+check(bear == [str(i) for i in g.GetInitialResultSet(["МеДвЕд"])], "mixed case gives other results")
+check([id_key(i) for i in bear] == sorted(set(id_key(i) for i in bear)),
+      "results not in page order, or an entry twice: %s" % bear)
+laws_bear = [i for i in bear if i.startswith("laws:")]
+check(laws_bear, "no law about a bear")
+print("ok: медвед: %d results, page order, case ignored" % len(bear))
+
+one = [str(i) for i in g.GetInitialResultSet(["медведя", "СФОТОГРАФИРОВАТЬ"])]
+check(len(one) == 1, "two words: %s" % one)
+metas = g.GetResultMetas(one)
+check(len(metas) == 1, "GetResultMetas: %d metas" % len(metas))
+meta = {str(k): str(v) for k, v in metas[0].items()}
+check(meta["id"] == one[0], "meta id")
+check(meta["name"].startswith("На Аляске запрещено будить спящего медведя"), "name: " + meta["name"])
+check(len(meta["name"]) <= 60 and meta["name"].endswith("…"), "name not cut: " + meta["name"])
+check(meta["description"] == "Мыслетка: дурацкие законы", "description: " + meta["description"])
+check(meta["gicon"] == APP_ID, "icon: " + meta["gicon"])
+print("ok: meta: %s | %s" % (meta["name"], meta["description"]))
+
+longer = [str(i) for i in g.GetSubsearchResultSet(g.GetInitialResultSet(["медв"]), ["медведь"])]
+check(longer == [str(i) for i in g.GetInitialResultSet(["медведь"])] and longer,
+      "subsearch differs from the search")
+check(not g.GetSubsearchResultSet(one, ["медведь"]) or
+      all(id_key(i) == id_key(one[0]) for i in g.GetSubsearchResultSet(one, ["медведь"])),
+      "subsearch brought in entries not shown before")
+check(not g.GetInitialResultSet(["м"]), "a one-letter term found entries")
+
+k = krunner_runner()
+check(list(k.Actions()) == [], "KRunner actions")
+matches = k.Match("МЕДВЕД")
+check([str(m[0]) for m in matches] == bear[:20], "KRunner's matches differ from GNOME's")
+check(all(str(m[1]) == str(x["name"]) for m, x in zip(matches, g.GetResultMetas(bear[:20]))),
+      "KRunner's texts differ from GNOME's names")
+relevance = [float(m[4]) for m in matches]
+check(all(a > b for a, b in zip(relevance, relevance[1:])), "relevance does not fall: %s" % relevance)
+check(all(str(m[2]) == APP_ID and "subtext" in m[5] for m in matches), "KRunner icon or subtext")
+check(list(k.Match("медведя сфотографировать"))[0][0] == one[0], "KRunner: two words")
+print("ok: KRunner: %d matches, relevance %.3f..%.3f" % (len(matches), relevance[0], relevance[-1]))
+
+# Bad input: no crash, no answer that makes something up, nothing sent to the reader.
+huge = "ж" * 1000000
+many = ["слово%d" % i for i in range(10000)]
+bad_ids = ["", "x", "laws", "laws:0:0:3:0000", "laws:99999:0:1:0000", "p1:0:0:3:zzzz",
+           "p1:-1:0:3:0000", ":::::", huge, one[0] + "x", one[0].replace("laws", "p2")]
+check(list(g.GetInitialResultSet([])) == [], "no terms")
+check(list(g.GetInitialResultSet(["", " "])) == [], "empty terms")
+check(list(g.GetInitialResultSet(many)) == [], "ten thousand terms")
+check(list(g.GetInitialResultSet([huge])) == [], "a term of a million characters")
+check(list(g.GetSubsearchResultSet(bad_ids, ["медвед"])) == [], "subsearch over bad ids")
+check(list(g.GetResultMetas(bad_ids)) == [], "metas of bad ids")
+check(len(g.GetResultMetas(bad_ids + one)) == 1, "a good id among bad ones")
+check(list(k.Match("")) == [] and list(k.Match(huge)) == [] and list(k.Match(" ".join(many))) == [],
+      "KRunner bad queries")
+for bad in bad_ids:
+    g.ActivateResult(bad, ["медвед"], dbus.UInt32(0))
+    k.Run(bad, "")
+g.LaunchSearch([], dbus.UInt32(0))
+g.LaunchSearch(["", " "], dbus.UInt32(0))
+settle()
+check(requests == [], "a query or a bad id reached the reader: %s" % requests[:3])
+check(provider_pid() == pid, "the provider restarted during the bad input")
+print("ok: bad input: no answer, nothing reached the reader, provider alive")
+
+# Activation, after the provider ended between the query and the activation:
+# the ids still lead to the same entries.
+restart_provider(pid)
+g = gnome_provider()
+again = {str(k2): str(v) for k2, v in g.GetResultMetas(one)[0].items()}
+check(provider_pid() != pid, "not a new provider")
+check(again == meta, "an id changed its meaning across a restart: %s" % again)
+g.ActivateResult(one[0], ["медведя"], dbus.UInt32(0))
+request = wait_for_request("ActivateResult")
+check(request[0] == "ShowMatch" and request[1] == 2, "ActivateResult asked %s" % (request,))
+_, _, start, length = request
+check(laws_text[start:start + length].lower() == "медведя", "the match selected is %r" %
+      laws_text[start:start + length])
+entry_start = sum(len(line) + 2 for line in laws_lines[:id_key(one[0])[1]])
+check(laws_text.lower().find("медведя", entry_start) == start, "not the first occurrence in the entry")
+k = krunner_runner()
+k.Run(one[0], "")
+check(wait_for_request("Run") == request, "KRunner's Run differs from ActivateResult")
+g.LaunchSearch(["Медведь", "закон"], dbus.UInt32(0))
+check(wait_for_request("LaunchSearch") == ("ShowFindBox", "Медведь закон"), "LaunchSearch")
+g.LaunchSearch(["ж" * 200, "ш" * 200], dbus.UInt32(0))
+check(wait_for_request("long LaunchSearch") == ("ShowFindBox", "ж" * 200 + " " + "ш" * 54),
+      "LaunchSearch not cut to 255")
+print("ok: activation after a restart: laws offset %d, length %d" % (start, length))
+settle()
+check(requests == [], "extra requests: %s" % requests)
+print("PASS: search provider contract")

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A result of the desktop's search, activated on a real X desktop: the bus
+# starts the installed reader, which shows the laws page with the match
+# selected; activated again while it runs, it goes to another match; and the
+# find box opens with the words typed. Driven as GNOME Shell and KRunner call
+# the installed provider, on a private session bus that finds the installed
+# service files.
+source "$(dirname "$0")/lib.sh"
+require_tools xclip dbus-daemon import
+require_python_modules /usr/bin/python3 dbus
+BUILD=$2
+
+cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
+E2E_OWN_SESSION=0
+start_desktop
+cat >"$E2E_TMP/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$E2E_TMP/bus</listen>
+  <servicedir>$E2E_TMP/prefix/share/dbus-1/services</servicedir>
+  <policy context="default"><allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/></policy>
+</busconfig>
+CONF
+# What the bus starts gets this desktop's display, as a session's bus would.
+dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --nopidfile >"$E2E_TMP/program.log" 2>&1 &
+E2E_PIDS+=($!)
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
+wait_for 10 test -S "$E2E_TMP/bus" || fail "the private bus did not start"
+
+# call METHOD ARGS...: one call of the provider, by the names in its key file.
+call() {
+    /usr/bin/python3 - "$E2E_TMP/prefix" "$@" <<'PY'
+import configparser, dbus, json, sys
+prefix, method, args = sys.argv[1], sys.argv[2], [json.loads(a) for a in sys.argv[3:]]
+ini = configparser.ConfigParser()
+ini.read(prefix + "/share/gnome-shell/search-providers/org.example.Mysletka.search-provider.ini")
+ini = ini["Shell Search Provider"]
+bus = dbus.SessionBus()
+provider = bus.get_object(ini["BusName"], ini["ObjectPath"])
+result = provider.get_dbus_method(method, "org.gnome.Shell.SearchProvider2")(*args)
+if result is not None:
+    print(json.dumps([str(r) for r in result]))
+PY
+}
+reader_pid() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.example.Mysletka 2>/dev/null |
+        awk '/uint32/ { print $2 }'
+}
+
+ids=$(call GetInitialResultSet '["медведя", "СФОТОГРАФИРОВАТЬ"]')
+first=$(/usr/bin/python3 -c 'import json,sys; r = json.loads(sys.argv[1]); assert len(r) == 1; print(r[0])' "$ids") ||
+    fail "the query gave $ids"
+# A query never asks for the reader: the bus, which logs every start it makes,
+# has started nothing but the provider (the provider's call would have reached
+# the bus before its answer did).
+[ -z "$(main_window)" ] || fail "a query opened a window"
+! grep -q "Activating service name='org.example.Mysletka'" "$E2E_TMP/program.log" ||
+    fail "a query started the reader"
+call ActivateResult "\"$first\"" '["медведя"]' 0
+wait_for 30 main_window || fail "the activation showed no reader"
+MAIN_WINDOW=$(main_window)
+E2E_PIDS+=("$(reader_pid)")
+read -r x y w h < <(window_geometry "$MAIN_WINDOW")
+CX=$((x + 4)) CY=$((y + 23))
+
+# The laws view has the focus and the match selected: copy it.
+copied() {
+    xdotool windowactivate --sync "$MAIN_WINDOW" 2>/dev/null || true
+    xclip -selection clipboard -i </dev/null
+    xdotool key ctrl+c
+    wait_for 5 sh -c '[ -n "$(xclip -o -selection clipboard 2>/dev/null)" ]' || true
+    xclip -o -selection clipboard 2>/dev/null
+}
+sel=$(copied)
+[ "$sel" = "медведя" ] || fail "the reader selected '$sel', not the match"
+screenshot "$E2E_TMP/activated.png"
+box=$(selection_box "$E2E_TMP/activated.png" "$CX" "$CY" 407 241)
+[ -n "$box" ] || fail "no selection in sight on the laws view"
+echo "ok: activated: the reader started on the laws page, '$sel' selected at $box"
+[ -n "${E2E_SHOT:-}" ] && cp "$E2E_TMP/activated.png" "$E2E_SHOT"
+
+# Again while it runs: another law, no second reader.
+pid=$(reader_pid)
+ids=$(call GetInitialResultSet '["фальшиво"]')
+second=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(sys.argv[1])[0])' "$ids")
+call ActivateResult "\"$second\"" '["фальшиво"]' 0
+wait_for 10 sh -c '[ "$(xclip -selection clipboard -i </dev/null; xdotool key ctrl+c; sleep 0.2; xclip -o -selection clipboard)" = фальшиво ]' ||
+    fail "the second activation did not select the match"
+[ "$(reader_pid)" = "$pid" ] || fail "a second reader started"
+echo "ok: activated again in the running reader"
+
+# LaunchSearch: the find box, holding the words.
+call LaunchSearch '["медведь", "закон"]' 0
+find_box() { xdotool search --onlyvisible --name '^Найти$' 2>/dev/null | head -n1 | grep .; }
+wait_for 10 find_box || fail "LaunchSearch opened no find box"
+xdotool windowactivate --sync "$(find_box)" 2>/dev/null || true
+xdotool key ctrl+a ctrl+c
+wait_for 5 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "медведь закон" ]' ||
+    fail "the find box holds '$(xclip -o -selection clipboard 2>/dev/null)'"
+echo "ok: LaunchSearch opened the find box with the words"
+check_program_log
+if grep -v -E "Activating service|Successfully activated|Failed to set fd limit|^\[" "$E2E_TMP/program.log"; then
+    fail "output from the bus, the provider or the reader"
+fi
+echo "PASS: search activation"

@@ -1,0 +1,243 @@
+#include "reader/entrysearch.h"
+
+#include <QTest>
+
+namespace {
+
+// Small pages with the built-in pages' layout: page 2 opens with "NEW", the
+// laws page with its title, a subtitle and separators made of spaces.
+std::array<QStringList, 3> fixturePages()
+{
+    return {
+        QStringList{
+            QStringLiteral("Медведь пьёт ЧАЙ "),      // 0
+            QStringLiteral("по утрам."),              // 1
+            QString(),                                // 2
+            QStringLiteral("Ёлка и ЁЖ — зимой."),     // 3
+            QString(),                                // 4
+            QStringLiteral("Bear and МЕДВЕДЬ meet."), // 5
+        },
+        QStringList{
+            QStringLiteral("NEW"), QString(),
+            QStringLiteral("Новое о медведе."), // 2
+        },
+        QStringList{
+            QStringLiteral("   ДУРАЦКИЕ ЗАКОНЫ"),
+            QString(),
+            QStringLiteral("Что запрещается законами:"),
+            QStringLiteral(" "),
+            QStringLiteral(" В штате X запрещено кормить медведя."), // 4
+            QStringLiteral("  "),
+            QStringLiteral("   ДУРАЦКИЕ ЗАКОНЫ"),
+            QString(),
+            QStringLiteral(" ДРУГИЕ СТРАНЫ"),
+            QString(),
+            QStringLiteral("В стране Y законы "), // 10
+            QStringLiteral("строги, bear."),
+            QString(),
+        },
+    };
+}
+
+// Offset of a line and column in a page's full text (lines joined by CR LF).
+int offsetOf(const QStringList &lines, int line, int column)
+{
+    int offset = 0;
+    for (int i = 0; i < line; ++i)
+        offset += int(lines[i].size()) + 2;
+    return offset + column;
+}
+
+} // namespace
+
+class TestEntrySearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void find_data();
+    void find();
+    void ids_data();
+    void ids();
+    void idsSurviveANewIndex();
+    void lowerCasingKeepsOffsets();
+    void texts();
+    void builtInPages();
+};
+
+void TestEntrySearch::find_data()
+{
+    QTest::addColumn<QStringList>("words");
+    // Each found entry: "page firstLine matchLine matchColumn matchLength".
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("small Cyrillic finds capitals, page order")
+        << QStringList{"медвед"}
+        << QStringList{"p1 0 0 0 6", "p1 5 5 9 6", "p2 2 2 8 6", "laws 4 4 29 6"};
+    QTest::newRow("capital Cyrillic finds small")
+        << QStringList{"МЕДВЕДЬ"} << QStringList{"p1 0 0 0 7", "p1 5 5 9 7"};
+    QTest::newRow("mixed case Cyrillic") << QStringList{"чАй"} << QStringList{"p1 0 0 13 3"};
+    QTest::newRow("capital Latin finds mixed")
+        << QStringList{"BEAR"} << QStringList{"p1 5 5 0 4", "laws 10 11 8 4"};
+    QTest::newRow("small Latin finds capitals")
+        << QStringList{"bear"} << QStringList{"p1 5 5 0 4", "laws 10 11 8 4"};
+    QTest::newRow("small ё finds capital Ё") << QStringList{"ёж"} << QStringList{"p1 3 3 7 2"};
+    QTest::newRow("capital Ё finds capital Ё") << QStringList{"ЁЛКА"} << QStringList{"p1 3 3 0 4"};
+    QTest::newRow("е is not ё") << QStringList{"еж"} << QStringList{};
+    QTest::newRow("terms on different lines of one entry")
+        << QStringList{"чай", "утрам"} << QStringList{"p1 0 0 13 3"};
+    QTest::newRow("the first term's first occurrence is selected")
+        << QStringList{"утрам", "медведь"} << QStringList{"p1 0 1 3 5"};
+    QTest::newRow("words in one argument are split")
+        << QStringList{" утрам\tчай "} << QStringList{"p1 0 1 3 5"};
+    QTest::newRow("terms in different entries find nothing")
+        << QStringList{"чай", "ёлка"} << QStringList{};
+    QTest::newRow("an entry is listed once, however often it matches")
+        << QStringList{"ед"}
+        << QStringList{"p1 0 0 1 2", "p1 5 5 10 2", "p2 2 2 9 2", "laws 4 4 30 2"};
+    QTest::newRow("one-letter term alone finds nothing") << QStringList{"и"} << QStringList{};
+    QTest::newRow("one-letter term beside others is left out")
+        << QStringList{"и", "ёлка"} << QStringList{"p1 3 3 0 4"};
+    QTest::newRow("no words") << QStringList{} << QStringList{};
+    QTest::newRow("only spaces") << QStringList{"  ", ""} << QStringList{};
+    QTest::newRow("headings are not entries")
+        << QStringList{"закон"} << QStringList{"laws 10 10 11 5"};
+    QTest::newRow("page 2's heading is not an entry") << QStringList{"new"} << QStringList{};
+    QTest::newRow("other countries' heading") << QStringList{"страны"} << QStringList{};
+    QTest::newRow("a phrase is split into words")
+        << QStringList{"чай по"} << QStringList{"p1 0 0 13 3"};
+    QTest::newRow("punctuation is part of the term")
+        << QStringList{"утрам."} << QStringList{"p1 0 1 3 6"};
+    QTest::newRow("long unknown term")
+        << QStringList{QString(100000, QLatin1Char('a'))} << QStringList{};
+}
+
+void TestEntrySearch::find()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, expected);
+    const auto pages = fixturePages();
+    const EntryIndex index(pages);
+
+    QStringList got;
+    for (const EntryMatch &m : index.find(words)) {
+        // Back from offsets to line and column, independently of the index.
+        const QStringList &lines = pages[m.entry.page];
+        int line = 0;
+        while (line + 1 < lines.size() && offsetOf(lines, line + 1, 0) <= m.matchStart)
+            ++line;
+        const char *key = m.entry.page == rpPage1 ? "p1" : m.entry.page == rpPage2 ? "p2" : "laws";
+        got << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(QLatin1String(key))
+                   .arg(m.entry.firstLine)
+                   .arg(line)
+                   .arg(m.matchStart - offsetOf(lines, line, 0))
+                   .arg(m.matchLength);
+    }
+    QCOMPARE(got, expected);
+}
+
+void TestEntrySearch::ids_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("no fields") << QStringLiteral("bear");
+    QTest::newRow("too few fields") << QStringLiteral("p1:0:0:3");
+    QTest::newRow("unknown page") << QStringLiteral("p9:0:0:3:0000");
+    QTest::newRow("not an entry's first line") << QStringLiteral("p1:1:0:3:0000");
+    QTest::newRow("heading line") << QStringLiteral("laws:0:0:3:0000");
+    QTest::newRow("negative offset") << QStringLiteral("p1:0:-1:3:0000");
+    QTest::newRow("empty match") << QStringLiteral("p1:0:0:0:0000");
+    QTest::newRow("match past the entry") << QStringLiteral("p1:0:20:30:0000");
+    QTest::newRow("huge number") << QStringLiteral("p1:0:99999999999999999999:3:0000");
+    QTest::newRow("bad check sum") << QStringLiteral("p1:0:0:3:zzzz");
+    QTest::newRow("long") << QString(100000, QLatin1Char(':'));
+}
+
+void TestEntrySearch::ids()
+{
+    QFETCH(QString, id);
+    const EntryIndex index(fixturePages());
+    QVERIFY(!index.fromId(id).has_value());
+}
+
+void TestEntrySearch::idsSurviveANewIndex()
+{
+    // An id is made by one run and used by another: a fresh index reads it.
+    const QList<EntryMatch> found = EntryIndex(fixturePages()).find({QStringLiteral("медвед")});
+    QCOMPARE(found.size(), 4);
+    QStringList ids;
+    for (const EntryMatch &m : found) {
+        ids << EntryIndex(fixturePages()).id(m);
+        QCOMPARE(EntryIndex(fixturePages()).id(m), ids.last());
+    }
+    ids.removeDuplicates();
+    QCOMPARE(ids.size(), 4);
+    const EntryIndex later(fixturePages());
+    for (int i = 0; i < found.size(); ++i)
+        QCOMPARE(later.fromId(ids[i]), std::optional<EntryMatch>(found[i]));
+
+    // The same place in changed pages is another entry: the id is refused.
+    auto changed = fixturePages();
+    changed[rpPage1][0] = QStringLiteral("Медведь пьёт КОФЕ ");
+    QVERIFY(!EntryIndex(changed).fromId(ids[0]).has_value());
+    QVERIFY(EntryIndex(changed).fromId(ids[1]).has_value());
+}
+
+void TestEntrySearch::lowerCasingKeepsOffsets()
+{
+    // The find box's lowering, one character for one: a capital whose full
+    // lower case is longer (İ) must not move the offsets after it, and the
+    // Kelvin sign lowers to k as it does in the find box.
+    const EntryIndex index(
+        {QStringList{QStringLiteral("İİ \u212Aот МЕДВЕДЬ")}, QStringList{}, QStringList{}});
+    const QList<EntryMatch> found = index.find({QStringLiteral("медведь")});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].matchStart, 7);
+    QCOMPARE(index.find({QStringLiteral("kот")}).size(), 1);
+    QCOMPARE(index.find({QStringLiteral("i̇i̇")}).size(), 0);
+}
+
+void TestEntrySearch::texts()
+{
+    const EntryIndex index(fixturePages());
+    const PageEntry first = index.entries(rpPage1).first();
+    QCOMPARE(index.lines(first),
+             (QStringList{QStringLiteral("Медведь пьёт ЧАЙ "), QStringLiteral("по утрам.")}));
+    QCOMPARE(index.text(first), QStringLiteral("Медведь пьёт ЧАЙ по утрам."));
+    QCOMPARE(index.shortText(first, 100), QStringLiteral("Медведь пьёт ЧАЙ по утрам."));
+    // Cut before a word that does not fit whole, with the ellipsis inside the limit.
+    QCOMPARE(index.shortText(first, 20), QStringLiteral("Медведь пьёт ЧАЙ по…"));
+    QCOMPARE(index.shortText(first, 17), QStringLiteral("Медведь пьёт ЧАЙ…"));
+    QCOMPARE(index.shortText(first, 15), QStringLiteral("Медведь пьёт…"));
+    const PageEntry law = index.entries(rpLaws).last();
+    QCOMPARE(index.text(law), QStringLiteral("В стране Y законы строги, bear."));
+    QCOMPARE(index.shortText(law, 27), QStringLiteral("В стране Y законы строги…"));
+    QCOMPARE(index.entries(rpLaws).size(), 2);
+    QCOMPARE(index.entries(rpPage2).size(), 1);
+}
+
+void TestEntrySearch::builtInPages()
+{
+    // The built-in pages: every aphorism and law is an entry, no heading is.
+    const EntryIndex index;
+    QCOMPARE(index.entries(rpPage1).size(), 891);
+    QCOMPARE(index.entries(rpPage2).size(), 274);
+    QCOMPARE(index.entries(rpLaws).size(), 150);
+    QCOMPARE(index.entries(rpPage2).first().firstLine, 2);
+    QCOMPARE(index.entries(rpLaws).first().firstLine, 4);
+    QVERIFY(index.find({QStringLiteral("дурацкие")}).isEmpty());
+    // Every entry found by a word from the laws is one of the laws, in order,
+    // and its id leads back to it.
+    const QList<EntryMatch> found = index.find({QStringLiteral("ШТАТЕ")});
+    QVERIFY(found.size() > 5);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        QCOMPARE(found[i].entry.page, rpLaws);
+        if (i > 0)
+            QVERIFY(found[i].entry.firstLine > found[i - 1].entry.firstLine);
+        QVERIFY(index.text(found[i].entry).contains(QStringLiteral("штате")));
+        QCOMPARE(index.fromId(index.id(found[i])), std::optional<EntryMatch>(found[i]));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEntrySearch)
+#include "test_entrysearch.moc"
