@@ -365,9 +365,11 @@ embedded_icons() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
 embedded_icons_are() { [ "$(embedded_icons)" = "$1" ]; }
 
 # The stand-in D-Bus notification host (sni_host.py) on the test's session bus.
-sni_host() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/sni_host.py" "$@"; }
+SNI_HOST_SCRIPT="$(dirname "${BASH_SOURCE[0]}")/sni_host.py"
+sni_host() { /usr/bin/python3 "$SNI_HOST_SCRIPT" "$@"; }
 start_sni_host() {
-    sni_host serve "$E2E_TMP/host.log" &
+    # Not through the function: the id kept must be the host's own.
+    /usr/bin/python3 "$SNI_HOST_SCRIPT" serve "$E2E_TMP/host.log" &
     E2E_PIDS+=("$!")
     wait_for 10 grep -qx ready "$E2E_TMP/host.log" || fail "the stand-in notification host did not start"
 }
