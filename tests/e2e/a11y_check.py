@@ -73,9 +73,11 @@ def check_tree(window, first_line):
                 fail("%r is showing at start" % name)
 
     view = [n for n in nodes["Афоризмы, страница 1"] if n.getRole() == TEXT][0]
-    if not view.getState().contains(pyatspi.STATE_READ_ONLY) and \
-            view.getState().contains(pyatspi.STATE_EDITABLE):
-        fail("the page-1 view is editable")
+    read_only = view.getState().contains(pyatspi.STATE_READ_ONLY)
+    editable = view.getState().contains(pyatspi.STATE_EDITABLE)
+    if not read_only or editable:
+        fail("the page-1 view is not reported read-only (read-only %s, editable %s)"
+             % (read_only, editable))
     text = view.queryText()
     head = text.getText(0, len(first_line))
     if head != first_line:

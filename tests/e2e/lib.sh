@@ -343,3 +343,56 @@ display = x11.XOpenDisplay(None)
 owned = display and x11.XGetSelectionOwner(display, x11.XInternAtom(display, sys.argv[1].encode(), 0))
 sys.exit(0 if owned else 1)' "$1"
 }
+
+# --- Written once for several scripts: the main window's buttons, the XEmbed
+# tray's embedded icons, the stand-in D-Bus notification host ---------------
+
+# main_window_click X Y [XDOTOOL_STEP...]: a click at a point of the main window
+# where it is now, in design pixels from its outer top-left corner (times
+# QT_SCALE_FACTOR), then the further xdotool steps.
+main_window_click() {
+    local s=${QT_SCALE_FACTOR:-1} wx wy
+    read -r wx wy _ _ < <(window_geometry "$MAIN_WINDOW")
+    xdotool mousemove $((wx + $1 * s)) $((wy + $2 * s)) click 1 "${@:3}"
+}
+# The caption's minimise button: 16x14 at window (377,6).
+click_minimise() { main_window_click $((377 + 8)) $((6 + 7)) "$@"; }
+# The exit button, bottom right of the toolbar: client area (352,269) + (28,25).
+click_exit() { main_window_click $((4 + 352 + 28)) $((23 + 269 + 25)) "$@"; }
+
+# How many icons icewm's XEmbed notification area holds.
+embedded_icons() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
+embedded_icons_are() { [ "$(embedded_icons)" = "$1" ]; }
+
+# The stand-in D-Bus notification host (sni_host.py) on the test's session bus.
+SNI_HOST_SCRIPT="$(dirname "${BASH_SOURCE[0]}")/sni_host.py"
+sni_host() { /usr/bin/python3 "$SNI_HOST_SCRIPT" "$@"; }
+start_sni_host() {
+    # Not through the function: the id kept must be the host's own.
+    /usr/bin/python3 "$SNI_HOST_SCRIPT" serve "$E2E_TMP/host.log" &
+    E2E_PIDS+=("$!")
+    wait_for 10 grep -qx ready "$E2E_TMP/host.log" || fail "the stand-in notification host did not start"
+}
+sni_registered() { grep -c '^registered ' "$E2E_TMP/host.log" || true; }
+sni_unregistered() { grep -c '^unregistered ' "$E2E_TMP/host.log" || true; }
+sni_unregistered_is() { [ "$(sni_unregistered)" = "$1" ]; }
+# The items the host lists now; a host that does not answer fails the test.
+sni_items() {
+    local listed
+    listed=$(sni_host items) || fail "the stand-in notification host did not answer"
+    grep -c . <<<"$listed" || true
+}
+# sni_calls_change_nothing STILL_HIDDEN: the host's secondary activation and
+# context menu leave the window in the tray (STILL_HIDDEN, a command, says so)
+# and the program running. Each call returns once the program has handled it;
+# a property read after it, answered in order, is the harmless event that shows
+# everything before it has been handled.
+sni_calls_change_nothing() {
+    local method
+    for method in SecondaryActivate ContextMenu; do
+        sni_host call "$method" || fail "$method on the item failed"
+        sni_host ping || fail "the item did not answer after $method"
+        "$1" || fail "$method on the item changed something: $(sni_items) items"
+        program_alive || fail "$method on the item ended the program"
+    done
+}

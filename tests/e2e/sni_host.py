@@ -9,6 +9,8 @@ usage: sni_host.py serve LOG   owns org.kde.StatusNotifierWatcher and writes to
        sni_host.py call METHOD calls METHOD (Activate, SecondaryActivate,
                                ContextMenu) at 0,0 on each registered item;
                                fails when there is none
+       sni_host.py ping        reads each registered item's Status; fails when
+                               there is none or one does not answer
 """
 import sys
 
@@ -165,6 +167,17 @@ def call(method):
         getattr(proxy, method)(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM, timeout=10)
 
 
+def ping():
+    bus = dbus.SessionBus()
+    items = registered_items(bus)
+    if not items:
+        sys.exit("sni_host: no item registered to read from")
+    for item in items:
+        name, _, path = item.partition("/")
+        proxy = bus.get_object(name, "/" + path, introspect=False)
+        proxy.Get(ITEM, "Status", dbus_interface=PROPERTIES, timeout=10)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "serve":
         serve(sys.argv[2])
@@ -172,6 +185,8 @@ def main():
         print("\n".join(registered_items(dbus.SessionBus())))
     elif len(sys.argv) == 3 and sys.argv[1] == "call":
         call(sys.argv[2])
+    elif len(sys.argv) == 2 and sys.argv[1] == "ping":
+        ping()
     else:
         sys.exit(__doc__)
 

@@ -30,7 +30,6 @@ read -r mx my _ _ < <(window_geometry "$MAIN_WINDOW")
 # Design pixels in the main window's client area to the screen.
 main_click() { xdotool mousemove $((mx + (4 + $1) * S)) $((my + (23 + $2) * S)) click 1; }
 about_button() { main_click 328 293; }
-exit_button() { main_click 380 294; }
 
 about_window() { xdotool search --onlyvisible --name '^Abou$' 2>/dev/null | grep .; }
 about_count() { xdotool search --onlyvisible --name '^Abou$' 2>/dev/null | wc -l; }
@@ -109,6 +108,14 @@ check_look() {
     fi
 }
 
+# shows_look BENEATH SHOT AX AY: the screen, taken into SHOT once the window
+# shows as check_look expects (it may not be drawn yet); fails as it does.
+shows_look() {
+    # In a subshell: check_look's failure ends only it.
+    _look_now() { screenshot "$2" && (check_look "$@") >/dev/null 2>&1; }
+    wait_for 5 _look_now "$@" || { screenshot "$2"; check_look "$@"; }
+}
+
 # check_controls_framed SHOT AX AY: every control lies in the green ellipse:
 # the background shows just inside its outer corners (the title's top corners
 # touch the ellipse by design: its top middle instead).
@@ -168,9 +175,7 @@ frame=$(xwininfo -children -id "$ABOU" | awk '/Parent window id/ {print $4}')
     fail "icewm frame $(window_geometry "$frame") around $(window_geometry "$ABOU")"
 
 # Over the main window: green ellipse, the view and toolbar around it.
-sleep 0.3
-screenshot "$E2E_TMP/over_main.png"
-check_look "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_main.png" $((192 * S)) $((107 * S))
+shows_look "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_main.png" $((192 * S)) $((107 * S))
 check_controls_framed "$E2E_TMP/over_main.png" $((192 * S)) $((107 * S))
 
 # A press inside the rectangle but outside the ellipse reaches the main
@@ -184,24 +189,23 @@ about_at 192 107 || fail "a press outside the ellipse moved the about window"
 # above its taskbar).
 drag 145 180 40 260
 expect_about_at 232 367 "dragged by the background"
-sleep 0.3
-screenshot "$E2E_TMP/over_desktop.png"
-check_look "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_desktop.png" $((232 * S)) $((367 * S))
+shows_look "$E2E_TMP/beneath_main.png" "$E2E_TMP/over_desktop.png" $((232 * S)) $((367 * S))
 check_controls_framed "$E2E_TMP/over_desktop.png" $((232 * S)) $((367 * S))
 
-# A press on a label or on the title does not drag it.
+# A press on a label or on the title does not drag it. After each drag the
+# main window is activated and then the about button brings the about window
+# to the front: once it is active, the drag's moves have been handled before.
 for grip in "$((152 + 4 + 20)) $((152 + 23 + 6))" "$((184 + 4 + 40)) $((112 + 23 + 15))"; do
     read -r gx gy <<<"$grip"
     drag "$gx" "$gy" -60 -40
-    sleep 0.3
+    xdotool windowactivate "$MAIN_WINDOW"
+    wait_for 5 active_is "$MAIN_WINDOW" || fail "the main window did not become active"
+    about_button
+    wait_for 5 active_is "$ABOU" || fail "the about button did not bring the about window to the front"
     about_at 232 367 || fail "a drag from $gx,$gy moved the about window to $(window_geometry "$ABOU")"
 done
-
-# The about button again while it shows: still one window, in front, in place.
-about_button
-wait_for 5 active_is "$ABOU" || fail "the about button did not bring the about window to the front"
+# Still one window after the about button.
 [ "$(about_count)" = 1 ] || fail "$(about_count) about windows"
-about_at 232 367 || fail "the about button moved the about window"
 
 # X hides it; the about button shows it where it was dragged to.
 xdotool mousemove $(((232 + 4 + 347) * S)) $(((367 + 23 + 243) * S)) click 1
@@ -211,9 +215,13 @@ wait_for 10 about_window || fail "the about button did not show the about window
 ABOU=$(about_window)
 expect_about_at 232 367 "shown again"
 [ "$(about_count)" = 1 ] || fail "$(about_count) about windows after showing it again"
+# The window manager dropped its state when it was hidden: still no taskbar button.
+about_skips_taskbar() { xprop -id "$ABOU" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 about_skips_taskbar ||
+    fail "the about window shown again has a taskbar button: $(xprop -id "$ABOU" _NET_WM_STATE)"
 
 # The exit button ends the program while the about window shows.
-exit_button
+click_exit
 wait_program_exit 10 || fail "the exit button did not end the program with the about window open"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log

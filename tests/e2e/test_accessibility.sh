@@ -25,7 +25,7 @@ xdotool mousemove $((x + 4 + 100)) $((y + 23 + 100)) click 1
 xdotool key ctrl+End
 $CHECK "$PROGRAM_PID" "$PAGE1" caret-at-end || fail "caret after Ctrl+End"
 
-xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
+click_exit
 wait_program_exit 10 || fail "the exit button did not end the program"
 check_program_log
 echo "PASS: accessibility"

@@ -113,7 +113,7 @@ wm_class=$(xprop -id "$MAIN_WINDOW" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
     fail "the window's class '$wm_class' is not the entry's StartupWMClass '$startup_class'"
-xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
+click_exit
 wait_program_exit 10 || fail "the exit button did not end the installed program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log

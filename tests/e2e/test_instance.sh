@@ -24,7 +24,6 @@ our_programs() {
 }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
 is_active() { [ "$(active_window)" = "$(printf '0x%x' "$1")" ]; }
-embedded_icons() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
 # Window ids from the bottom of the stack to the top.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','; }
 on_top_of() { # on_top_of A B: A lies above B
@@ -42,11 +41,11 @@ second_start() {
     echo "the second start ended after $((($(date +%s%N) - started) / 1000000)) ms"
 }
 
-# From the notification area: the caption's minimise button (16x14 at window (377,6)).
-xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+# From the notification area: the caption's minimise button.
+click_minimise
 wait_for 10 sh -c "! xwininfo -id $MAIN | grep -q IsViewable" || fail "the minimise button did not hide the window"
 # The icon went to icewm's XEmbed tray: the session bus did not change the kind of tray.
-wait_for 10 sh -c '[ "$(xwininfo -root -tree | grep -c "\"YXTrayEmbedder\"")" -ge 1 ]' ||
+wait_for 10 embedded_icons_are 1 ||
     fail "no icon in icewm's XEmbed notification area"
 in_client_list && fail "the window stayed on the window manager's list"
 
@@ -59,7 +58,7 @@ grep -q "window state: Normal" <<<"$state" || fail "back but not in normal state
 wait_for 5 is_active "$MAIN" || fail "back but not active (active: $(active_window))"
 wait_for 5 in_client_list || fail "back without a taskbar entry"
 skips_taskbar && fail "back but still skips the taskbar: $state"
-wait_for 5 sh -c '[ "$(xwininfo -root -tree | grep -c "\"YXTrayEmbedder\"")" = 0 ]' ||
+wait_for 5 embedded_icons_are 0 ||
     fail "the icon stayed in the notification area"
 [ "$(our_programs)" = "$PROGRAM_PID" ] || fail "processes now: $(our_programs | tr '\n' ' '), expected $PROGRAM_PID"
 screenshot "$E2E_TMP/back-from-tray.png"
@@ -77,7 +76,7 @@ wait_for 5 is_active "$MAIN" || fail "the reader was raised but not activated (a
 [ "$(our_programs)" = "$PROGRAM_PID" ] || fail "processes now: $(our_programs | tr '\n' ' ')"
 screenshot "$E2E_TMP/raised.png"
 
-xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
+click_exit
 wait_program_exit 10 || fail "the exit button did not end the program"
 check_program_log
 grep -q "qt.qpa.xcb: internal error" "$E2E_TMP/second.log" && fail "xcb errors in the second start"

@@ -24,8 +24,7 @@ lime=$(convert "$E2E_TMP/start.png" -crop "407x241+$((x + 4))+$((y + 23))" +repa
        -fuzz 30% -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' -format '%[fx:mean]' info:)
 awk -v m="$lime" 'BEGIN { exit !(m > 0.01) }' || fail "no lime text on page 1 (fraction $lime)"
 
-# The exit button, bottom right of the toolbar.
-xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
+click_exit
 wait_program_exit 10 || fail "the exit button did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log

@@ -98,7 +98,7 @@ xdotool mousemove $((ax + 4 + 336 + 11)) $((ay + 23 + 232 + 11)) click 1 mousemo
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Abou$'" || fail "the about window stayed"
 
 # Exit with the exit button.
-client 380 294
+click_exit mousemove 1010 10
 wait_program_exit 20 || fail "the exit button did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log

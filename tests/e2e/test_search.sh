@@ -42,10 +42,15 @@ match_after() {
     done
 }
 
-copied_selection() {
+# Ctrl+C puts the view's selection on the clipboard, emptied first so that an
+# earlier copy cannot stand in for this one.
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+copy_selection_expect() {
+    printf '' | xclip -i -selection clipboard >/dev/null 2>&1
+    clipboard_is "" || fail "the clipboard could not be emptied: '$(clipboard)'"
     xdotool key ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null
+    wait_for 5 clipboard_is "$1" || fail "$2 selection is '$(clipboard)', expected '$1'"
 }
 
 # Open the search with the mouse: SpeedButton3 at client (8,269), 49x49.
@@ -68,11 +73,11 @@ type_text "$WORD"
 enter_in_box
 first=$(match_after "$E2E_TMP/match1.png" "") || fail "no match highlighted after the first Enter"
 wait_for 5 focused_is "$MAIN_WINDOW" || fail "the main window did not get the focus after a match"
-[ "$(copied_selection)" = "$FOUND" ] || fail "first selection is '$(copied_selection)', expected '$FOUND'"
+copy_selection_expect "$FOUND" first
 
 enter_in_box
 second=$(match_after "$E2E_TMP/match2.png" "$first") || fail "the second Enter selected nothing new"
-[ "$(copied_selection)" = "$FOUND" ] || fail "second selection is '$(copied_selection)', expected '$FOUND'"
+copy_selection_expect "$FOUND" second
 
 # The second match follows the first in reading order: a lower line, or further
 # right on the same line.

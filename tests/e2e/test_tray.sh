@@ -39,12 +39,26 @@ check_icon_in_tray() {
         fail "icon at $ix,$iy ${iw}x$ih is not inside the notification area $tx,$ty ${tw}x$th"
 }
 
-# Nothing changes for a while after a click that must not restore.
+# The program's windows that show, other than the main window, its icon and
+# tool tips: a context menu would be one.
+other_windows() {
+    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null |
+        grep -v -e "^$MAIN\$" -e "^$(tray_icon)\$" | while read -r id; do
+            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
+        done
+}
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# Nothing changes, and no other window of the program shows, for 1.5 s after a
+# click that must not restore. From a double click to the window on the screen
+# took 0.3 to 0.5 s here (measured on a loaded machine): a program that waited
+# out the double-click interval (400 ms) before acting on a single click would
+# show it well within the watch.
 stays_in_tray() {
-    local what=$1 deadline=$((SECONDS + 1))
-    while [ $SECONDS -lt $deadline ]; do
-        in_tray || fail "a $what on the icon changed something"
-        sleep 0.1
+    local what=$1 until=$(($(now_ms) + 1500))
+    while [ "$(now_ms)" -lt $until ]; do
+        in_tray || fail "a $what on the icon changed something: $(tray_state)"
+        [ -z "$(other_windows)" ] || fail "a $what on the icon showed a window: $(other_windows)"
+        sleep 0.05
     done
 }
 
@@ -73,8 +87,8 @@ double_click_icon() {
 # At start: no taskbar entry.
 skips_taskbar || fail "the window does not skip the taskbar at start"
 
-# The caption strip's minimise button: 16x14 at window (377,6).
-xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+# The caption strip's minimise button.
+click_minimise
 wait_for 10 in_tray || fail "the minimise button did not hide the window into the notification area: $(tray_state)"
 ICON=$(tray_icon)
 check_icon_in_tray "$ICON"
@@ -96,7 +110,6 @@ xdotool mousemove --window "$ICON" 12 12 click 1
 stays_in_tray "single click"
 xdotool mousemove --window "$ICON" 12 12 click 3
 stays_in_tray "right click"
-xdotool key Escape # a context menu, if one had opened
 
 double_click_icon
 check_restored
@@ -108,14 +121,13 @@ double_click_icon
 check_restored
 
 # SIGTERM while the icon shows: status 0, and the icon goes with the program.
-xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+click_minimise
 wait_for 10 in_tray || fail "the second minimise did not reach the tray: $(tray_state)"
-embedders() { xwininfo -root -tree | grep -c '"YXTrayEmbedder"' || true; }
-[ "$(embedders)" -ge 1 ] || fail "icewm holds no embedded icon"
+embedded_icons_are 1 || fail "icewm holds $(embedded_icons) embedded icons, not 1"
 kill -TERM "$PROGRAM_PID"
 wait_program_exit 10 || fail "SIGTERM did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
-wait_for 5 sh -c '! xwininfo -root -tree | grep -q "\"YXTrayEmbedder\""' ||
+wait_for 5 embedded_icons_are 0 ||
     fail "the icon stayed in the notification area after the program ended"
 check_program_log
 echo "PASS: tray"

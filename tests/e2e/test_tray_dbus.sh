@@ -9,22 +9,14 @@
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
-HERE=$(dirname "$0")
-host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
 
 start_desktop
-host serve "$E2E_TMP/host.log" &
-E2E_PIDS+=("$!")
-wait_for 10 grep -qx ready "$E2E_TMP/host.log" || fail "the stand-in notification host did not start"
+start_sni_host
 
 start_program "$BINARY"
 MAIN=$MAIN_WINDOW
-registered() { grep -c '^registered ' "$E2E_TMP/host.log" || true; }
-unregistered() { grep -c '^unregistered ' "$E2E_TMP/host.log" || true; }
-unregistered_is() { [ "$(unregistered)" = "$1" ]; }
-items() { host items | grep -c . || true; }
-hidden_in_tray() { ! window_is_mapped "$MAIN" && ! in_client_list && [ "$(items)" = 1 ]; }
-state() { echo "$(items) items; $(xprop -id "$MAIN" WM_STATE _NET_WM_STATE | tr -s '\n\t' '  ')"; }
+hidden_in_tray() { ! window_is_mapped "$MAIN" && ! in_client_list && [ "$(sni_items)" = 1 ]; }
+state() { echo "$(sni_items) items; $(xprop -id "$MAIN" WM_STATE _NET_WM_STATE | tr -s '\n\t' '  ')"; }
 
 # Its own place first: dragged by the caption strip away from where it started.
 read -r x y _ _ < <(window_geometry "$MAIN")
@@ -35,46 +27,40 @@ wait_for 5 sh -c "[ \"\$(xwininfo -id $MAIN | awk '/Absolute upper-left X/ {prin
     fail "the caption drag did not move the window: $(window_geometry "$MAIN")"
 read -r x y w h < <(window_geometry "$MAIN")
 PLACE="$x $y $w $h"
-[ "$(registered)" = 0 ] || fail "an item registered before any minimise"
+[ "$(sni_registered)" = 0 ] || fail "an item registered before any minimise"
 
 check_restored() {
     wait_for 10 window_is_mapped "$MAIN" || fail "Activate on the item did not bring the window back"
     [ "$(window_geometry "$MAIN")" = "$PLACE" ] || fail "restored at $(window_geometry "$MAIN"), was $PLACE"
     xprop -id "$MAIN" WM_STATE | grep -q "window state: Normal" || fail "restored but not normal: $(state)"
-    wait_for 5 unregistered_is "$1" || fail "the item stayed after the window came back: $(state)"
-    [ "$(items)" = 0 ] || fail "the host still lists an item: $(state)"
+    wait_for 5 sni_unregistered_is "$1" || fail "the item stayed after the window came back: $(state)"
+    [ "$(sni_items)" = 0 ] || fail "the host still lists an item: $(state)"
 }
 
-# The caption's minimise button: 16x14 at window (377,6).
-xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+click_minimise
 wait_for 10 hidden_in_tray || fail "the minimise button did not hide the window into one item: $(state)"
-[ "$(registered)" = 1 ] || fail "$(registered) items registered by one minimise"
+[ "$(sni_registered)" = 1 ] || fail "$(sni_registered) items registered by one minimise"
 # Not in icewm's XEmbed tray as well.
-xwininfo -root -tree | grep -q '"YXTrayEmbedder"' && fail "an XEmbed icon showed beside the D-Bus item"
+embedded_icons_are 0 || fail "an XEmbed icon showed beside the D-Bus item"
 
-for method in SecondaryActivate ContextMenu; do
-    host call "$method"
-    sleep 0.5
-    hidden_in_tray || fail "$method on the item changed something: $(state)"
-    program_alive || fail "$method on the item ended the program"
-done
-host call Activate
+sni_calls_change_nothing hidden_in_tray
+sni_host call Activate
 check_restored 1
 
 # A minimise from the window manager goes there as well.
 xdotool windowminimize "$MAIN"
 wait_for 10 hidden_in_tray || fail "the window manager's minimise did not reach the item: $(state)"
-[ "$(registered)" = 2 ] || fail "$(registered) registrations after two minimises"
-host call Activate
+[ "$(sni_registered)" = 2 ] || fail "$(sni_registered) registrations after two minimises"
+sni_host call Activate
 check_restored 2
 
 # SIGTERM while the item shows: status 0, and the item goes with the program.
-xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+click_minimise
 wait_for 10 hidden_in_tray || fail "the third minimise did not reach the item: $(state)"
 kill -TERM "$PROGRAM_PID"
 wait_program_exit 10 || fail "SIGTERM did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
-wait_for 5 unregistered_is 3 || fail "the item stayed after the program ended: $(cat "$E2E_TMP/host.log")"
-[ "$(items)" = 0 ] || fail "the host still lists an item after the program ended"
+wait_for 5 sni_unregistered_is 3 || fail "the item stayed after the program ended: $(cat "$E2E_TMP/host.log")"
+[ "$(sni_items)" = 0 ] || fail "the host still lists an item after the program ended"
 check_program_log
 echo "PASS: D-Bus notification area on X11"

@@ -18,13 +18,32 @@ not_named() { ! named "$1" >/dev/null; }
 main_hidden() { ! window_is_mapped "$MAIN"; }
 alive() { program_alive || fail "the program ended: $*"; }
 
+# The about button's look (client (328,293), 49x49), with and without the pointer.
+about_button_look() {
+    import -window root -crop "41x41+$((CX + 332))+$((CY + 297))" png:- 2>/dev/null | md5sum
+}
+xdotool mousemove 1010 10
+UNHOVERED=$(about_button_look)
+looks_hovered() { [ "$(about_button_look)" != "$UNHOVERED" ]; }
+looks_unhovered() { [ "$(about_button_look)" = "$UNHOVERED" ]; }
+# still_running WHAT: the pointer over the about button, and away again: the
+# program draws its hover frame and takes it away, so it has handled every event
+# before them (they arrive in order) and runs on.
+still_running() {
+    xdotool mousemove $((CX + 328 + 24)) $((CY + 293 + 24))
+    wait_for 5 looks_hovered || { alive "$*"; fail "no hover frame on the about button ($*)"; }
+    xdotool mousemove 1010 10
+    wait_for 5 looks_unhovered || { alive "$*"; fail "the hover frame stayed on the about button ($*)"; }
+    alive "$*"
+}
+
 # To the tray; the program's windows named go with it.
 to_tray() {
     local how=$1; shift
     if [ "$how" = wm ]; then
         xdotool windowminimize "$MAIN"
     else
-        xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1 mousemove 1010 10
+        click_minimise mousemove 1010 10
     fi
     wait_for 10 main_hidden || fail "the main window did not go to the tray ($how)"
     wait_for 10 tray_icon || fail "no tray icon ($how)"
@@ -61,15 +80,13 @@ xdotool windowactivate --sync "$BOX" key Return
 wait_for 10 named Confirm || fail "no question after a miss"
 BOX_AT=$(place "$BOX") CONFIRM_AT=$(place "$(named Confirm)")
 to_tray wm 'Найти' Confirm
-sleep 0.5
-alive "after the minimise with the question open"
 from_tray "Найти=$BOX_AT" "Confirm=$CONFIRM_AT"
+alive "after the minimise with the question open"
 screenshot "$E2E_TMP/back-with-question.png"
 # The question still waits; Yes keeps the find box.
 xdotool windowactivate --sync "$(named Confirm)" key y
 wait_for 10 not_named Confirm || fail "the question stayed after Yes"
-sleep 0.5
-alive "after Yes to a question that went to the tray"
+still_running "after Yes to a question that went to the tray"
 named 'Найти' >/dev/null || fail "Yes closed the find box"
 
 # The caption's minimise with the find box open: both come back, and the
@@ -80,8 +97,7 @@ active_is_main() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ]; }
 wait_for 5 active_is_main || fail "the main window is not active after the restore"
 xdotool windowactivate --sync "$(named 'Найти')" key Escape
 wait_for 10 not_named 'Найти' || fail "Esc left the find box open"
-sleep 0.5
-alive "after the find box closed"
+still_running "after the find box closed"
 
 # The colour chooser, through the window manager's minimise.
 xdotool mousemove $((CX + 148)) $((CY + 293)) click 1 mousemove 1010 10
@@ -91,11 +107,10 @@ to_tray wm 'Выбор цвета'
 from_tray "Выбор цвета=$CHOOSER_AT"
 xdotool windowactivate --sync "$(named 'Выбор цвета')" key Escape
 wait_for 10 not_named 'Выбор цвета' || fail "Esc left the colour chooser open"
-sleep 0.5
-alive "after the colour chooser closed"
+still_running "after the colour chooser closed"
 
 # A close while in the tray is still a close: the exit button ends it.
-xdotool mousemove $((CX + 380)) $((CY + 294)) click 1
+click_exit
 wait_program_exit 20 || fail "the exit button did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log

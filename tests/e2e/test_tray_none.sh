@@ -23,7 +23,7 @@ other_windows() { xdotool search --onlyvisible --classname '^mysletka$' | grep -
 
 for how in caption window-manager; do
     if [ "$how" = caption ]; then
-        xdotool mousemove $((x + 377 + 8)) $((y + 6 + 7)) click 1
+        click_minimise
     else
         xdotool windowminimize "$MAIN"
     fi

@@ -34,7 +34,6 @@ pointer() { # STEP...: see vpointer.c
 }
 # Parked in a corner: sway draws the pointer into the screenshots once it moves.
 pointer move 1023 767
-host() { /usr/bin/python3 "$HERE/sni_host.py" "$@"; }
 MAIN=$TITLE_PATTERN
 
 # The move requests the program has sent the compositor (run 1 traces them).
@@ -153,7 +152,8 @@ grep -q 'set_minimized' "$E2E_TMP/program.log" && fail "minimised before the min
 atspi press "$MYSLETKA_TITLE/Свернуть"
 wait_for 5 grep -q 'xdg_toplevel@[0-9]*\.set_minimized()' "$E2E_TMP/program.log" ||
     fail "the minimise button did not ask the compositor to minimise the window"
-sleep 0.5
+# A question over AT-SPI, answered after the press: the program still shows it.
+atspi window "$MYSLETKA_TITLE"
 sway_window "$MAIN" >/dev/null || fail "the minimise without a notification area hid the window"
 
 sigterm_ends_with_status_0
@@ -161,46 +161,35 @@ check_program_log
 mv "$E2E_TMP/program.log" "$E2E_TMP/program-no-host.log"
 
 # ---- 2. With a D-Bus notification host ---------------------------------------
-host serve "$E2E_TMP/host.log" &
-E2E_PIDS+=("$!")
-wait_for 10 grep -qx ready "$E2E_TMP/host.log" || fail "the stand-in notification host did not start"
-registered() { grep -c '^registered ' "$E2E_TMP/host.log" || true; }
-unregistered() { grep -c '^unregistered ' "$E2E_TMP/host.log" || true; }
-items() { host items | grep -c . || true; }
+start_sni_host
 
 start_wayland_program "$BINARY"
 read -r mx my mw mh _ < <(sway_window "$MAIN")
-[ "$(registered)" = 0 ] || fail "an item registered before any minimise"
+[ "$(sni_registered)" = 0 ] || fail "an item registered before any minimise"
 
-hidden_in_tray() { no_window "$MAIN" && [ "$(items)" = 1 ]; }
+hidden_in_tray() { no_window "$MAIN" && [ "$(sni_items)" = 1 ]; }
 atspi press "$MYSLETKA_TITLE/Свернуть"
-wait_for 10 hidden_in_tray || fail "the minimise did not hide the window into one item: $(items) items"
-[ "$(registered)" = 1 ] || fail "$(registered) items registered by one minimise"
+wait_for 10 hidden_in_tray || fail "the minimise did not hide the window into one item: $(sni_items) items"
+[ "$(sni_registered)" = 1 ] || fail "$(sni_registered) items registered by one minimise"
 
-for method in SecondaryActivate ContextMenu; do
-    host call "$method"
-    sleep 0.5
-    hidden_in_tray || fail "$method on the item changed something: $(items) items"
-    program_alive || fail "$method on the item ended the program"
-done
+sni_calls_change_nothing hidden_in_tray
 
-host call Activate
+sni_host call Activate
 wait_for 10 sway_window "$MAIN" || fail "Activate on the item did not bring the window back"
 # sway places a window anew when it maps it: here, as before, in the middle.
 [ "$(sway_window "$MAIN" | cut -d' ' -f1-4)" = "$mx $my $mw $mh" ] ||
     fail "back at $(sway_window "$MAIN"), was $mx $my $mw $mh"
-unregistered_is() { [ "$(unregistered)" = "$1" ]; }
-wait_for 5 unregistered_is 1 ||
+wait_for 5 sni_unregistered_is 1 ||
     fail "the item stayed after the window came back"
 
 # Minimised again, then ended: the item goes with the program.
 atspi press "$MYSLETKA_TITLE/Свернуть"
 wait_for 10 hidden_in_tray || fail "the second minimise did not reach the notification area"
-[ "$(registered)" = 2 ] || fail "$(registered) registrations after two minimises"
+[ "$(sni_registered)" = 2 ] || fail "$(sni_registered) registrations after two minimises"
 sigterm_ends_with_status_0
-wait_for 5 unregistered_is 2 ||
+wait_for 5 sni_unregistered_is 2 ||
     fail "the item stayed after the program ended: $(cat "$E2E_TMP/host.log")"
-[ "$(items)" = 0 ] || fail "the host still lists $(items) items"
+[ "$(sni_items)" = 0 ] || fail "the host still lists $(sni_items) items"
 check_program_log
 echo "PASS: Wayland"
 if [ "${E2E_KEEP:-0}" = 1 ]; then echo "screenshots in $E2E_TMP"; fi

@@ -1,9 +1,10 @@
 // Fuzz target for the find step: arbitrary texts, start offsets, find texts and
 // case flags, each result checked against a plain reference written here from
-// the rules alone (lower-case R and F separately, unit for unit; first
-// occurrence at or after the start; empty find text never matches). The
-// reference lowers the text once: inputs reach half a million units, and a
-// chain of steps would otherwise lower its rest again at every step.
+// the rules alone (lower-case R, the text from the start, and F separately, each
+// on its own, unit for unit; first occurrence at or after the start; empty find
+// text never matches). The reference lowers the text once: inputs reach half a
+// million units, and a chain of steps would otherwise lower its rest again at
+// every step.
 //
 // Input layout:
 //   byte 0       flags: bit 0 match case; bits 1-2 how the start is read
@@ -143,9 +144,12 @@ bool decode(const uint8_t *data, size_t size, Case &c)
 }
 
 // Offset into the text of the first occurrence of the find text at or after
-// start, or -1. Without match case the rest of the text from start is lowered
-// on its own: that is the whole text lowered, except where the rest begins with
-// the low half of a pair whose high half lies before start, which then stays.
+// start, or -1. Without match case the rules lower R, the text from start, on
+// its own: a character that begins before start is not in R, so when R begins
+// with the low half of a pair whose high half lies before it, that half is a
+// lone half in R and stays as it is. R lowered is the whole text lowered from
+// start + 1 on (lowering looks back one unit at most, and R's first unit is in
+// R), so only R's first unit is lowered here again, with R's second.
 long long referenceFind(const Case &c, int start)
 {
     if (c.find.empty())
@@ -156,11 +160,14 @@ long long referenceFind(const Case &c, int start)
     const std::u16string_view text = c.matchCase ? c.text : c.lowerText;
     const std::u16string_view find = c.matchCase ? c.find : c.lowerFind;
     size_t from = s;
-    if (!c.matchCase && s > 0 && isHigh(c.text[s - 1]) && isLow(c.text[s])) {
-        if (s + find.size() <= text.size() && c.text[s] == find[0] &&
-            text.substr(s + 1, find.size() - 1) == find.substr(1))
-            return static_cast<long long>(s);
-        from = s + 1;
+    if (!c.matchCase) {
+        const char16_t first = referenceLower(std::u16string_view(c.text).substr(s, 2))[0];
+        if (first != text[s]) {
+            if (s + find.size() <= text.size() && first == find[0] &&
+                text.substr(s + 1, find.size() - 1) == find.substr(1))
+                return static_cast<long long>(s);
+            from = s + 1;
+        }
     }
     const size_t k = text.find(find, from);
     return k == std::u16string_view::npos ? -1 : static_cast<long long>(k);

@@ -12,7 +12,8 @@
 // runs: while it lives, it looks for a showing modal widget every 10 ms and
 // hands it to `answer` (only the first one with Once, every one with EveryBox).
 // A box that `answer` leaves open is rejected, so that a failed check inside it
-// never leaves the test hanging in exec().
+// never leaves the test hanging in exec(); closedLeftOpen() then tells, so a
+// test of a press that should close the box can see that it did not.
 class ModalAnswerer
 {
 public:
@@ -32,6 +33,9 @@ public:
     ModalAnswerer(const ModalAnswerer &) = delete;
     ModalAnswerer &operator=(const ModalAnswerer &) = delete;
 
+    // How many boxes `answer` left open and this answerer had to close.
+    int closedLeftOpen() const { return m_closedLeftOpen; }
+
 private:
     void poll()
     {
@@ -43,6 +47,7 @@ private:
         m_answer(box);
         if (!box->isVisible())
             return;
+        ++m_closedLeftOpen;
         if (auto *dialog = qobject_cast<QDialog *>(box))
             dialog->done(QDialog::Rejected);
         else
@@ -51,5 +56,6 @@ private:
 
     std::function<void(QWidget *)> m_answer;
     Repeat m_repeat;
+    int m_closedLeftOpen = 0;
     QTimer m_timer;
 };

@@ -89,9 +89,7 @@ private slots:
             (page2 ? w->Button1 : w->Button2)->click();
         TextView *view = page2 ? w->Memo3 : w->Memo1;
         QVERIFY(view->isVisible());
-        QCOMPARE(
-            QFontInfo(view->font()).family(),
-            Platform::chooseDesignSubstitute(Platform::designFontCandidates(), aboutLabelTexts()));
+        QCOMPARE(QFontInfo(view->font()).family(), QStringLiteral("Carlito"));
         const QFont designed = view->font();
         QFont font = designed;
         font.setHintingPreference(hinting);

@@ -19,18 +19,23 @@ private slots:
     void lookAndPlace();
 
 private:
-    // Runs inspect on the box once it is up, from inside its event loop.
-    static ConfirmAnswer runBox(const QString &text, std::function<void(QMessageBox *)> inspect);
+    // Runs inspect on the box once it is up, from inside its event loop; sets
+    // leftOpen to whether the box was still open after it.
+    static ConfirmAnswer runBox(const QString &text, std::function<void(QMessageBox *)> inspect,
+                                bool *leftOpen = nullptr);
 };
 
 ConfirmAnswer TestConfirmBox::runBox(const QString &text,
-                                     std::function<void(QMessageBox *)> inspect)
+                                     std::function<void(QMessageBox *)> inspect, bool *leftOpen)
 {
     const ModalAnswerer answerer([&](QWidget *box) {
         if (auto *message = qobject_cast<QMessageBox *>(box))
             inspect(message);
     });
-    return confirmBox(text);
+    const ConfirmAnswer answer = confirmBox(text);
+    if (leftOpen)
+        *leftOpen = answerer.closedLeftOpen() > 0;
+    return answer;
 }
 
 void TestConfirmBox::answers_data()
@@ -48,20 +53,26 @@ void TestConfirmBox::answers()
 {
     QFETCH(QString, press);
     bool pressed = false;
-    const ConfirmAnswer answer = runBox(QStringLiteral("?"), [&](QMessageBox *box) {
-        if (press == QLatin1String("Esc")) {
-            QTest::keyClick(box, Qt::Key_Escape);
-        } else if (press == QLatin1String("Enter")) {
-            QTest::keyClick(box, Qt::Key_Return);
-        } else {
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == press)
-                    QTest::mouseClick(button, Qt::LeftButton);
+    bool leftOpen = true;
+    const ConfirmAnswer answer = runBox(
+        QStringLiteral("?"),
+        [&](QMessageBox *box) {
+            if (press == QLatin1String("Esc")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (press == QLatin1String("Enter")) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == press)
+                        QTest::mouseClick(button, Qt::LeftButton);
+                }
             }
-        }
-        pressed = true;
-    });
+            pressed = true;
+        },
+        &leftOpen);
     QVERIFY(pressed);
+    // The press itself answered: a box left open would read as Cancel.
+    QVERIFY(!leftOpen);
     QTEST(answer, "answer");
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -46,8 +47,16 @@ private slots:
     void atStartPage1sTextHasTheKeyboard()
     {
         QTRY_COMPARE(QApplication::focusWidget(), w->Memo1);
+        const int scrolled = w->Memo1->verticalScrollBar()->value();
+        const int caret = w->Memo1->selStart();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(w->isVisible());
+        // Qt's read-only text edit pages down on Space, as a browser does.
+        QEXPECT_FAIL("", "Space pages the read-only view down (Qt's own key handling)", Continue);
+        QCOMPARE(w->Memo1->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(w->Memo1->selStart(), caret);
+        QCOMPARE(w->Memo1->selLength(), 0);
+        QCOMPARE(QApplication::focusWidget(), w->Memo1);
     }
 
     void afterASwitch_data()

@@ -32,9 +32,11 @@ private slots:
         QVERIFY(!font.strikeOut());
     }
 
+    // Carlito, which ./dev installs, holds the design's labels and comes first.
     void designNameResolvesToTheChosenFont()
     {
-        const QString chosen = chooseDesignSubstitute(designFontCandidates(), aboutLabelTexts());
+        const QString chosen = QStringLiteral("Carlito");
+        QCOMPARE(chooseDesignSubstitute(designFontCandidates(), aboutLabelTexts()), chosen);
         QVERIFY(fitsDesignLabels(chosen, aboutLabelTexts()));
         // Qt keeps substitution names in lower case.
         const QStringList substitutes = QFont::substitutes(designFontFamily);
@@ -51,7 +53,7 @@ private slots:
     void windowFontIsTheSubstituteAtTheDesignSize()
     {
         const QFont font = windowFont();
-        QCOMPARE(font.family(), chooseDesignSubstitute(designFontCandidates(), aboutLabelTexts()));
+        QCOMPARE(font.family(), QStringLiteral("Carlito"));
         QCOMPARE(font.pixelSize(), designFontPixelSize);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic());

@@ -170,8 +170,7 @@ private slots:
         QCOMPARE(v->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(textColor(v), Lime);
         // The design font, named by the family that stands in for it.
-        QCOMPARE(v->font().family(), Platform::chooseDesignSubstitute(
-                                         Platform::designFontCandidates(), aboutLabelTexts()));
+        QCOMPARE(v->font().family(), QStringLiteral("Carlito"));
         QCOMPARE(v->font().pixelSize(), 11);
         // Dark grey behind pages 1 and laws; page 2's frame colour is darker still.
         const QColor shadow = QApplication::palette().color(QPalette::Shadow);
@@ -366,16 +365,18 @@ private slots:
         click(w->SpeedButton3);
         auto *d = w->FindDialog1;
         const QString text = w->Memo1->text();
-        const int at = text.indexOf(QStringLiteral("жизнь"));
+        // The first "время" in any case is capitalised in the text: lower-casing
+        // the find text alone would pass it by for a later one.
+        const int at = text.indexOf(QStringLiteral("время"), 0, Qt::CaseInsensitive);
         QVERIFY(at >= 0);
-        d->setFindText(QStringLiteral("ЖИЗНЬ"));
+        QCOMPARE(text.mid(at, 5), QStringLiteral("Время"));
+        d->setFindText(QStringLiteral("ВРЕМЯ"));
         d->setMatchCase(false);
         w->Memo1->setCaret(0);
         click(w->SpeedButton3);
         emit d->findNextRequested();
+        QCOMPARE(w->Memo1->selStart(), at);
         QCOMPARE(w->Memo1->selLength(), 5);
-        QCOMPARE(w->Memo1->selText().toLower(), QStringLiteral("жизнь"));
-        QVERIFY(w->Memo1->selStart() <= at);
     }
 
     void notFound_data()
@@ -402,6 +403,8 @@ private slots:
             clickMessageButton(box, answer);
         });
         emit d->findNextRequested();
+        // The button itself answered: a box left open would read as Cancel.
+        QCOMPARE(confirmAnswer.closedLeftOpen(), 0);
         QCOMPARE(caption, QStringLiteral("Confirm"));
         QCOMPARE(shown, QStringLiteral("Текст \"щщщ нет такого\" не найден. Продолжать диалог?"));
         QCOMPARE(d->isVisible(), staysOpen);

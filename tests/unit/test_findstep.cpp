@@ -1,6 +1,5 @@
 #include "reader/findstep.h"
 
-#include <QChar>
 #include <QTest>
 
 class TestFindStep : public QObject
@@ -10,7 +9,7 @@ private slots:
     void findNext_data();
     void findNext();
     void consecutiveStepsSkipOverlaps();
-    void lowerCaseMatchesQtSimpleMapping();
+    void lowerCaseOfLatinAndCyrillic();
     void lowerCaseKeepsLengthAndSurrogates();
 };
 
@@ -135,21 +134,40 @@ void TestFindStep::consecutiveStepsSkipOverlaps()
     QCOMPARE(r.nextStart, 5);
 }
 
-// The fast paths must agree with Qt's own simple mapping over the whole BMP
-// (surrogates aside), except where the mapping would change the length.
-void TestFindStep::lowerCaseMatchesQtSimpleMapping()
+// Capitals and their small letters, written out rather than taken from Qt's
+// mapping (which the search's own table is built from): Latin, Russian with Ё,
+// the other Cyrillic alphabets' letters, and a few whose small letter lies in
+// another block or script.
+void TestFindStep::lowerCaseOfLatinAndCyrillic()
 {
-    for (char32_t c = 0; c < 0x10000; ++c) {
-        if (QChar::isSurrogate(c))
-            continue;
-        const char16_t in = char16_t(c);
-        char16_t out = 0;
-        lowerCaseInPlace(&in, &out, 1);
-        const char32_t expected = QChar::toLower(c);
-        if (expected > 0xFFFF)
-            QCOMPARE(out, in);
-        else
-            QCOMPARE(out, char16_t(expected));
+    const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                            "ЀЂЃЄЅІЇЈЉЊЋЌЍЎЏҐ"
+                                            "\u212A\u2126\u1E9E");
+    const QString smalls = QStringLiteral("abcdefghijklmnopqrstuvwxyz"
+                                          "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+                                          "ѐђѓєѕіїјљњћќѝўџґ"
+                                          "k\u03C9\u00DF");
+    QCOMPARE(capitals.size(), smalls.size());
+    // And what has no case stays.
+    const QString caseless = QStringLiteral("0123456789 .,;:!?-\"«»№—\r\n\u0301");
+
+    const QString in = capitals + smalls + caseless;
+    const QString expected = smalls + smalls + caseless;
+    QString out(in.size(), QChar());
+    lowerCaseInPlace(reinterpret_cast<const char16_t *>(in.utf16()),
+                     reinterpret_cast<char16_t *>(out.data()), in.size());
+    for (qsizetype i = 0; i < in.size(); ++i)
+        QVERIFY2(out[i] == expected[i],
+                 qPrintable(QStringLiteral("U+%1 lowered to U+%2, not U+%3")
+                                .arg(in[i].unicode(), 4, 16, QLatin1Char('0'))
+                                .arg(out[i].unicode(), 4, 16, QLatin1Char('0'))
+                                .arg(expected[i].unicode(), 4, 16, QLatin1Char('0'))));
+
+    // And the search finds each letter by the other.
+    for (qsizetype i = 0; i < capitals.size(); ++i) {
+        QVERIFY(::findNext(QStringLiteral("x") + capitals[i], 0, smalls.mid(i, 1), false).found);
+        QVERIFY(::findNext(QStringLiteral("x") + smalls[i], 0, capitals.mid(i, 1), false).found);
     }
 }
 
