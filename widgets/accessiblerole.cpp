@@ -18,16 +18,22 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (role() == QAccessible::Link)
+        if (pressedBySpace())
             names.prepend(pressAction());
         return names;
     }
 
+    // Links and menu buttons act on Space.
+    bool pressedBySpace() const
+    {
+        return role() == QAccessible::Link || role() == QAccessible::ButtonMenu;
+    }
+
     void doAction(const QString &actionName) override
     {
-        if (role() != QAccessible::Link || actionName != pressAction())
+        if (!pressedBySpace() || actionName != pressAction())
             return QAccessibleWidget::doAction(actionName);
-        // Whatever opens the link from the keyboard opens it here as well.
+        // Whatever the keyboard does with it, the press action does as well.
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             QCoreApplication::postEvent(
                 widget(), new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));

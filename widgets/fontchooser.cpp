@@ -147,7 +147,9 @@ FontChooser::FontChooser(QWidget *parent)
     auto *effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(m_strikeOut);
     effectsLayout->addWidget(m_underline);
-    effectsLayout->addWidget(new QLabel(QStringLiteral("Цвет:"), effects));
+    auto *colorLabel = new QLabel(QStringLiteral("&Цвет:"), effects);
+    colorLabel->setBuddy(m_colorList);
+    effectsLayout->addWidget(colorLabel);
     effectsLayout->addWidget(m_colorList);
 
     auto *sampleBox = new QGroupBox(QStringLiteral("Образец"), this);
@@ -155,9 +157,26 @@ FontChooser::FontChooser(QWidget *parent)
     sampleLayout->addWidget(m_sample);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Шрифт:"), this), 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Начертание:"), this), 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Размер:"), this), 0, 2);
+    // Each list and field is named by its label: the label's letter (Alt+letter)
+    // goes to it, and a screen reader says the label's text before its items.
+    // A list reads only its own accessible name, so it gets that as well.
+    const struct
+    {
+        const char *label;
+        QWidget *buddy;
+        int column;
+    } labelled[] = {
+        {"&Шрифт:", m_faceList, 0}, {"&Начертание:", m_styleList, 1}, {"&Размер:", m_sizeEdit, 2}};
+    for (const auto &l : labelled) {
+        auto *label = new QLabel(QString::fromUtf8(l.label), this);
+        label->setBuddy(l.buddy);
+        layout->addWidget(label, 0, l.column);
+    }
+    m_faceList->setAccessibleName(QStringLiteral("Шрифт"));
+    m_styleList->setAccessibleName(QStringLiteral("Начертание"));
+    m_sizeEdit->setAccessibleName(QStringLiteral("Размер"));
+    m_sizeList->setAccessibleName(QStringLiteral("Размер"));
+    m_colorList->setAccessibleName(QStringLiteral("Цвет"));
     layout->addWidget(m_faceList, 1, 0, 2, 1);
     layout->addWidget(m_styleList, 1, 1, 2, 1);
     layout->addWidget(m_sizeEdit, 1, 2);

@@ -1,6 +1,8 @@
 #include "widgets/framedwindow.h"
 
+#include "widgets/accessiblerole.h"
 #include "widgets/captionbar.h"
+#include "widgets/placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,11 +33,28 @@ FramedWindow::FramedWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
             [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
     connect(m_captionBar, &CaptionBar::closeClicked, this,
             [this] { sendSysCommand(SysCommandEvent::ScClose); });
-    connect(m_captionBar, &CaptionBar::systemMenuRequested, m_systemMenu,
-            [this](QPoint at) { m_systemMenu->popup(at); });
+    connect(m_captionBar, &CaptionBar::systemMenuRequested, m_systemMenu, [this](QPoint at) {
+        m_systemMenu->popup(at);
+        // Opened from the keyboard, it starts on its first command,
+        // which a screen reader then reads.
+        if (m_captionBar->iconButton()->hasFocus())
+            m_systemMenu->setActiveAction(m_systemMenu->actions().constFirst());
+    });
 
     m_captionBar->setIcon(windowIcon());
     setClientSize(QSize(0, 0));
+    // A plain widget reads as a filler to assistive technology, which then
+    // finds no window title to read: this one is a frame.
+    Widgets::setAccessibleRole(this, QAccessible::Window);
+}
+
+void FramedWindow::setVisible(bool visible)
+{
+    if (visible && !m_placed && isWindow()) {
+        m_placed = true;
+        Widgets::keepInsideScreen(this);
+    }
+    QWidget::setVisible(visible);
 }
 
 void FramedWindow::setClientSize(const QSize &size)

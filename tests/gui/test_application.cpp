@@ -1,4 +1,5 @@
 #include "platform/application.h"
+#include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,8 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void titleFromPath_data()
     {
         QTest::addColumn<QString>("path");

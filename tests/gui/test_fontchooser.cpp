@@ -1,5 +1,6 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/fontchooser.h"
 
 #include <QCheckBox>
@@ -103,6 +104,8 @@ class TestFontChooser : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 
     void firstAcceptUnchangedGivesDesignFontInWindowText()

@@ -1,4 +1,5 @@
 #include "config-mysletka.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/captionbar.h"
 #include "widgets/framedwindow.h"
 
@@ -117,6 +118,8 @@ class TestFramedWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void sizesAroundClient_data()
     {
         QTest::addColumn<QSize>("client");
