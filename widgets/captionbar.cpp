@@ -70,7 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
+            click();
             return;
         }
         QAbstractButton::keyPressEvent(event);

@@ -3,6 +3,7 @@
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
+#include "widgets/captionbar.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
@@ -215,6 +216,23 @@ private slots:
         QCOMPARE(boxOf(page)->isVisible(), opens);
         QCOMPARE(w->searchStart(), 40);
         QTRY_VERIFY(view->hasFocus());
+    }
+
+    // Tab goes on from the exit button along the caption (menu, minimise,
+    // close) and then back into the text; Shift+Tab from the text reaches
+    // the caption first. Space or Enter there minimises to the tray.
+    void tabReachesTheCaptionAfterTheToolbar()
+    {
+        const CaptionBar *bar = w->glCaption1;
+        w->SpeedButton1->setFocus(Qt::TabFocusReason);
+        QWidget *const forward[] = {bar->iconButton(), bar->minimizeButton(), bar->closeButton(),
+                                    w->Memo1};
+        for (QWidget *expected : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QTest::keyClick(w->Memo1, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), bar->closeButton());
     }
 
     void escClosesTheBox_data()
