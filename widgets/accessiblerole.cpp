@@ -23,6 +23,15 @@ public:
         return names;
     }
 
+    // A menu button opens a menu: screen readers then call it one.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (role() == QAccessible::ButtonMenu)
+            s.hasPopup = true;
+        return s;
+    }
+
     // Links and menu buttons act on Space.
     bool pressedBySpace() const
     {

@@ -120,7 +120,8 @@ private:
     {
         if (!m_shared->own) {
             QSize own = declaredSize(m_shared->file);
-            if (own.isEmpty())
+            // The renderer warns on a missing file: that one is simply null.
+            if (own.isEmpty() && QFile::exists(m_shared->file))
                 own = renderer().defaultSize();
             m_shared->own = own;
         }

@@ -80,7 +80,7 @@ screenshot "$E2E_TMP/raised.png"
 xdotool mousemove $((x + 4 + 352 + 28)) $((y + 23 + 269 + 25)) click 1
 wait_program_exit 10 || fail "the exit button did not end the program"
 check_program_log
-grep -q "qt.qpa.xcb: internal error" "$E2E_TMP/second.log" && fail "xcb errors in the second start"
+check_program_log "$E2E_TMP/second.log"
 
 # Without a session bus, every start runs on its own.
 unset DBUS_SESSION_BUS_ADDRESS

@@ -301,6 +301,7 @@ private slots:
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c.widget);
             QVERIFY(iface);
             QCOMPARE(iface->role(), c.role);
+            QCOMPARE(iface->state().hasPopup, c.role == QAccessible::ButtonMenu);
             QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
             QCOMPARE(c.widget->focusPolicy(), Qt::TabFocus);
             QVERIFY(iface->actionInterface());

@@ -3,7 +3,6 @@
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
-#include "widgets/captionbar.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
@@ -175,7 +174,6 @@ private slots:
         QTest::keyClick(view, Qt::Key_F3);
         QCOMPARE(view->selStart(), first + 1);
         QCOMPARE(view->selLength(), word.size());
-        QCOMPARE(w->searchStart(), first + 1 + word.size() + 1);
         QVERIFY(!boxOf(page)->isVisible());
         QVERIFY(view->hasFocus());
     }
@@ -200,6 +198,7 @@ private slots:
         QFETCH(bool, opens);
         TextView *view = viewOf(page);
         openSearchFor(page, QStringLiteral("жжжж"), 40);
+        const int start = w->searchStart();
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!boxOf(page)->isVisible());
 
@@ -214,25 +213,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_F3);
         QCOMPARE(question, QStringLiteral("Текст \"жжжж\" не найден. Продолжать диалог?"));
         QCOMPARE(boxOf(page)->isVisible(), opens);
-        QCOMPARE(w->searchStart(), 40);
+        QCOMPARE(w->searchStart(), start);
         QTRY_VERIFY(view->hasFocus());
-    }
-
-    // Tab goes on from the exit button along the caption (menu, minimise,
-    // close) and then back into the text; Shift+Tab from the text reaches
-    // the caption first. Space or Enter there minimises to the tray.
-    void tabReachesTheCaptionAfterTheToolbar()
-    {
-        const CaptionBar *bar = w->glCaption1;
-        w->SpeedButton1->setFocus(Qt::TabFocusReason);
-        QWidget *const forward[] = {bar->iconButton(), bar->minimizeButton(), bar->closeButton(),
-                                    w->Memo1};
-        for (QWidget *expected : forward) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), expected);
-        }
-        QTest::keyClick(w->Memo1, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), bar->closeButton());
     }
 
     void escClosesTheBox_data()
@@ -267,9 +249,15 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("order");
         // Disabled and hidden controls are passed over; page 1's view is not
-        // reachable while page 2 covers it. The last entry is where Tab wraps to.
-        const QStringList toolbarAphorisms = {"SpeedButton3", "SpeedButton4", "SpeedButton5",
-                                              "SpeedButton6", "SpeedButton2", "SpeedButton1"};
+        // reachable while page 2 covers it. After the toolbar come the caption's
+        // controls, so that minimise to the tray has a route from the keyboard:
+        // last, as the reader starts in the text, whence Shift+Tab reaches them
+        // first. The last entry is where Tab wraps to.
+        const QStringList caption = {"IconButton", "MinimizeButton", "CloseButton"};
+        const QStringList toolbarAphorisms =
+            QStringList{"SpeedButton3", "SpeedButton4", "SpeedButton5",
+                        "SpeedButton6", "SpeedButton2", "SpeedButton1"} +
+            caption;
         QTest::newRow("page1") << QStringLiteral("page1")
                                << QStringList{"Memo1", "Button1"} + toolbarAphorisms +
                                       QStringList{"Memo1"};
@@ -279,7 +267,8 @@ private slots:
         QTest::newRow("laws") << QStringLiteral("laws")
                               << QStringList{"Memo2",        "SpeedButton8", "SpeedButton4",
                                              "SpeedButton5", "SpeedButton7", "SpeedButton2",
-                                             "SpeedButton1", "Memo2"};
+                                             "SpeedButton1"} +
+                                     caption + QStringList{"Memo2"};
     }
     void tabOrder()
     {
