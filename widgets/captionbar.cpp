@@ -198,6 +198,9 @@ CaptionBar::CaptionBar(QWidget *parent) : QWidget(parent)
     m_closeButton->setObjectName(QStringLiteral("CloseButton"));
     // Named for assistive technology; a window may name them otherwise.
     m_iconButton->setAccessibleName(QStringLiteral("Системное меню"));
+    // Qt 6.4 tells AT-SPI neither the menu button's role nor that it opens a
+    // menu: it reads as a push button, so the description says so.
+    m_iconButton->setAccessibleDescription(QStringLiteral("Открывает меню: Свернуть, Закрыть"));
     m_minimizeButton->setAccessibleName(QStringLiteral("Свернуть"));
     m_closeButton->setAccessibleName(QStringLiteral("Закрыть"));
     // Tab reaches them in the order they show: menu, minimise, close.

@@ -4,10 +4,12 @@
 #include "widgets/captionbar.h"
 #include "widgets/placement.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -28,6 +30,10 @@ FramedWindow::FramedWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     QAction *close = m_systemMenu->addAction(QStringLiteral("Закрыть"), this,
                                              [this] { sendSysCommand(SysCommandEvent::ScClose); });
     m_systemMenu->setDefaultAction(close);
+    // Closed without a command, the menu leaves the keyboard where it was; a
+    // screen reader is told so, or it would stay silent.
+    connect(m_systemMenu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, &FramedWindow::announceFocus); });
 
     connect(m_captionBar, &CaptionBar::minimizeClicked, this,
             [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
@@ -108,6 +114,18 @@ bool FramedWindow::event(QEvent *event)
         return true;
     }
     switch (event->type()) {
+    case QEvent::Show:
+        m_focusToAnnounce = true;
+        break;
+    case QEvent::WindowActivate:
+        // Back from the tray or hidden, the window gets its old focus widget
+        // again without a focus change, so Qt tells a screen reader nothing of
+        // it: the reader would hear the window and not where the keyboard is.
+        if (m_focusToAnnounce) {
+            m_focusToAnnounce = false;
+            QTimer::singleShot(0, this, &FramedWindow::announceFocus);
+        }
+        break;
     case QEvent::WindowTitleChange:
         // A title set the plain Qt way becomes the caption.
         if (windowTitle() != m_caption.trimmed()) {
@@ -122,6 +140,15 @@ bool FramedWindow::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+void FramedWindow::announceFocus()
+{
+    QWidget *focused = focusWidget();
+    if (!focused || !isActiveWindow())
+        return;
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void FramedWindow::closeEvent(QCloseEvent *event)

@@ -54,6 +54,8 @@ protected:
 
 private:
     QRect clientRect() const;
+    // Tells assistive technology again which control has the keyboard.
+    void announceFocus();
     void layoutParts();
 
     QString m_caption;
@@ -62,4 +64,6 @@ private:
     // "Свернуть" and "Закрыть", opened from the caption icon.
     QMenu *m_systemMenu = nullptr;
     bool m_placed = false;
+    // Shown, and not yet active since.
+    bool m_focusToAnnounce = false;
 };

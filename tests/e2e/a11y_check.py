@@ -78,8 +78,8 @@ def check_tree(window, first_line):
     for name in FOCUSABLE:
         if not nodes[name][0].getState().contains(pyatspi.STATE_FOCUSABLE):
             fail("%r does not take the keyboard" % name)
-    # A button that opens a menu: a screen reader calls it a menu button.
-    if not nodes["Системное меню"][0].getState().contains(pyatspi.STATE_HAS_POPUP):
+    # Qt 6.4 gives AT-SPI no menu-button role: the description says it.
+    if nodes["Системное меню"][0].description != "Открывает меню: Свернуть, Закрыть":
         fail("'Системное меню' does not say it opens a menu")
     for name in HIDDEN:
         for node in nodes.get(name, []):

@@ -106,7 +106,8 @@ line() {
 
 # Qt's bridge reports a key event the screen reader did not answer in time,
 # as Orca on a loaded machine may not: the desktop's, not the program's.
-PROGRAM_LOG_ALLOWED+=('QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply" .*')
+PROGRAM_LOG_ALLOWED+=('QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply" .*'
+    'QSpiApplication::notifyKeyboardListenerCallback with no queued key called')
 
 wait_for 60 said_in_order "Screen reader on" || fail "Orca did not start: $(tail -n5 "$E2E_TMP/orca.out")"
 
@@ -192,7 +193,7 @@ hears "~.*$TITLE_RE.*"
 act Tab
 hears "Выход push button" "Закрыть программу"
 act Tab
-hears "Системное меню menu button"
+hears "Системное меню push button" "Открывает меню: Свернуть, Закрыть"
 act Tab
 hears "Свернуть push button" "Спрятать окно в область уведомлений"
 act Tab

@@ -308,6 +308,10 @@ private slots:
             QVERIFY(iface->actionInterface()->actionNames().contains(
                 QAccessibleActionInterface::pressAction()));
         }
+        // Qt 6.4 reads the menu button to AT-SPI as a push button: its
+        // description says what it opens.
+        QCOMPARE(f.icon()->accessibleDescription(),
+                 QStringLiteral("Открывает меню: Свернуть, Закрыть"));
         QCOMPARE(f.icon()->nextInFocusChain(), controls[1].widget);
         QCOMPARE(controls[1].widget->nextInFocusChain(), controls[2].widget);
         // The window itself is a frame, whose title a screen reader reads.
