@@ -11,4 +11,7 @@ namespace Widgets {
 // acts as the Space key on it.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
+// Installs the program's accessibility fixes; setAccessibleRole does too.
+void installAccessibleFactory();
+
 } // namespace Widgets

@@ -1,8 +1,10 @@
 #include "widgets/fontchooser.h"
 
 #include "platform/fonts.h"
+#include "widgets/accessiblerole.h"
 #include "widgets/standardcolors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +16,10 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -172,6 +176,11 @@ FontChooser::FontChooser(QWidget *parent)
         label->setBuddy(l.buddy);
         layout->addWidget(label, 0, l.column);
     }
+    // Entering a list, a screen reader hears its current item: Qt tells it
+    // only when the current item changes.
+    Widgets::installAccessibleFactory();
+    for (QListWidget *list : {m_faceList, m_styleList, m_sizeList})
+        list->installEventFilter(this);
     m_faceList->setAccessibleName(QStringLiteral("Шрифт"));
     m_styleList->setAccessibleName(QStringLiteral("Начертание"));
     m_sizeEdit->setAccessibleName(QStringLiteral("Размер"));
@@ -242,6 +251,21 @@ FontChooser::FontChooser(QWidget *parent)
     m_workingFont = m_font;
     m_workingColor = m_color;
     loadControls();
+}
+
+bool FontChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        QPointer<QListWidget> list = qobject_cast<QListWidget *>(watched);
+        QTimer::singleShot(0, this, [list] {
+            if (!list || !list->hasFocus() || list->currentRow() < 0)
+                return;
+            QAccessibleEvent focus(list.data(), QAccessible::Focus);
+            focus.setChild(list->currentRow());
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FontChooser::setChosenFont(const QFont &font)
