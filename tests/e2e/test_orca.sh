@@ -206,17 +206,17 @@ hears "~Свернуть( menu item)?\.?"
 act Escape
 hears "~Системное меню .*"
 
-# The font chooser: each list by its label, with the item chosen.
+# The font chooser: each list by its label, its size, and the item chosen.
 act shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 hears "Выбрать шрифт для текста push button"
 act space
-hears "~Шрифт dialog.*" "~Шрифт list.*" "~.*MS Sans Serif.*"
+hears "~Шрифт dialog.*" "Шрифт" "~List with [0-9]+ items\.?" "MS Sans Serif"
 act Tab
-hears "~Начертание list.*" "~.*Обычный.*"
+hears "Начертание" "~List with 4 items\.?" "Обычный"
 act Tab
-hears "~Размер.*text.*"
+hears "~Размер.*"
 act Tab
-hears "~Размер list.*" "~.*8.*"
+hears "Размер" "~List with [0-9]+ items\.?" "8"
 act Escape
 hears "Выбрать шрифт для текста push button"
 
