@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -191,6 +192,12 @@ private slots:
 
         {
             BoxCloser closer;
+            // QTest's own note on the failed handler's mouse event, not the program's.
+            if (way != QStringLiteral("posted event"))
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(QStringLiteral(
+                                         "^Mouse event \"Mouse(Press|Release)\" not accepted by "
+                                         "receiving widget$")));
             deliver(target, way);
             QTRY_COMPARE(closer.seen, 1);
             QCOMPARE(closer.text, shown);
