@@ -10,7 +10,7 @@
 
 // Windows open at their design places when those fit on the screen, and are
 // moved the least distance onto it when not. CTest runs this once more at
-// 150 %, where the offscreen screen is 533 x 400 logical pixels.
+// 150 %, where the offscreen screen is 533 x 533 logical pixels.
 class TestPlacement : public QObject
 {
     Q_OBJECT
