@@ -8,6 +8,7 @@
 #include "widgets/captionbar.h"
 #include "widgets/colortaglabel.h"
 #include "widgets/framedwindow.h"
+#include "widgets/placement.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -275,6 +276,13 @@ void TAbou::setVisible(bool visible)
     // visual with alpha from the start.
     if (visible && !m_shapeChosen && !testAttribute(Qt::WA_WState_Created))
         setShape(Platform::windowsComposited() ? Shape::Painted : Shape::Masked);
+    // First shown at its design place, the ellipse (all that shows of it) is
+    // moved the least distance that brings it wholly on the screen; later it
+    // opens where the reader left it.
+    if (visible && !m_placed) {
+        m_placed = true;
+        Widgets::keepInsideScreen(this, shapeRect);
+    }
     QWidget::setVisible(visible);
 }
 

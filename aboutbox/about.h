@@ -81,6 +81,7 @@ private:
 
     Shape m_shape = Shape::Masked;
     bool m_shapeChosen = false;
+    bool m_placed = false;
     bool m_dragging = false;
     QPoint m_dragOffset; // the pointer's place in the window while dragging
 };

@@ -243,12 +243,20 @@ void TMysletka::addShortcuts()
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
         findBoxOf(m_page) == FindBox::Laws ? SpeedButton8Click() : SpeedButton3Click();
     });
-    // F3 and Esc act on the page's find box, when it is open; F3 is its Find
-    // Next, so it does nothing while the box has no text.
+    // F3 is the open box's Find Next, so it does nothing while the box has no
+    // text. With the box closed it goes on with the page's last find, as in
+    // text editors; with no find yet it opens the box, as Ctrl+F does.
     shortcut(QKeySequence(Qt::Key_F3), [this] {
-        if (FindDialog *box = builtFindBox(findBoxOf(m_page)); isOpen(box))
+        const FindBox which = findBoxOf(m_page);
+        FindDialog *box = builtFindBox(which);
+        if (isOpen(box))
             box->requestFindNext();
+        else if (!box || box->findText().isEmpty())
+            which == FindBox::Laws ? SpeedButton8Click() : SpeedButton3Click();
+        else
+            which == FindBox::Laws ? FindDialog2Find() : FindDialog1Find();
     });
+    // Esc closes the page's find box.
     shortcut(QKeySequence(Qt::Key_Escape), [this] {
         if (FindDialog *box = builtFindBox(findBoxOf(m_page)))
             box->close();
@@ -468,6 +476,8 @@ void TMysletka::findNext(TextView *view, FindDialog *dialog)
                                  QStringLiteral("\" не найден. Продолжать диалог?");
         if (confirmBox(question, this) != ConfirmAnswer::Yes)
             dialog->close();
+        else if (!dialog->isVisible())
+            dialog->execute(); // F3 with the box closed: Yes opens it
     }
     activateWindow();
     view->setFocus(Qt::OtherFocusReason);

@@ -2,9 +2,11 @@
 
 #include "platform/fonts.h"
 #include "platform/windowsystem.h"
+#include "widgets/accessiblerole.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -33,6 +35,15 @@ void drawEdge(QPainter &p, const QRect &r, const QColor &outerTopLeft,
     ring(r.adjusted(1, 1, -1, -1), innerTopLeft, innerBottomRight);
 }
 
+// The dotted rectangle that shows which caption control has the keyboard.
+void drawFocus(QPainter &p, const QWidget *w, const QRect &r)
+{
+    QPen pen(w->palette().color(QPalette::ButtonText), 1, Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
 // Classic small caption button; it clicks only when press and release both
 // land on it, which QAbstractButton already guarantees.
 class CaptionButton : public QAbstractButton
@@ -46,13 +57,25 @@ public:
 
     CaptionButton(Kind kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind)
     {
-        setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, so that minimise to the tray needs no window-manager
+        // key; a click still leaves the keyboard where it was.
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(ButtonSize);
     }
 
     QSize sizeHint() const override { return ButtonSize; }
 
 protected:
+    // Space presses it (QAbstractButton); Enter too, as on the window's other buttons.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -74,6 +97,8 @@ protected:
             drawGlyph(p, offset + QPoint(1, 1), pal.color(QPalette::Light));
             drawGlyph(p, offset, pal.color(QPalette::Dark));
         }
+        if (hasFocus())
+            drawFocus(p, this, r.adjusted(2, 2, -3, -3));
     }
 
 private:
@@ -95,7 +120,8 @@ private:
     Kind m_kind;
 };
 
-// The window icon; a press on it asks for the system menu below it.
+// The window icon, a button that opens the system menu below it: pressed with
+// the mouse, or with Space, Enter or Alt+Down once Tab has reached it.
 class IconZone : public QWidget
 {
 public:
@@ -103,6 +129,10 @@ public:
         : QWidget(bar), m_bar(bar), m_onPress(std::move(onPress))
     {
         setFixedSize(IconSize, IconSize);
+        setFocusPolicy(Qt::TabFocus);
+        // A menu button to assistive technology, not a picture; its press
+        // action opens the menu as Space does.
+        Widgets::setAccessibleRole(this, QAccessible::ButtonMenu);
     }
 
 protected:
@@ -110,6 +140,8 @@ protected:
     {
         QPainter p(this);
         m_bar->icon().paint(&p, rect());
+        if (hasFocus())
+            drawFocus(p, this, rect().adjusted(0, 0, -1, -1));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -117,12 +149,34 @@ protected:
             event->ignore();
             return;
         }
-        m_onPress(mapToGlobal(QPoint(0, height())));
+        openMenu();
     }
     // A double click on the icon is just another press; nothing more.
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+            (key == Qt::Key_Down && event->modifiers() == Qt::AltModifier)) {
+            openMenu();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        update();
+        QWidget::focusOutEvent(event);
+    }
 
 private:
+    void openMenu() { m_onPress(mapToGlobal(QPoint(0, height()))); }
+
     CaptionBar *m_bar;
     std::function<void(QPoint)> m_onPress;
 };
@@ -142,6 +196,16 @@ CaptionBar::CaptionBar(QWidget *parent) : QWidget(parent)
     m_minimizeButton->setObjectName(QStringLiteral("MinimizeButton"));
     m_closeButton = new CaptionButton(CaptionButton::Close, this);
     m_closeButton->setObjectName(QStringLiteral("CloseButton"));
+    // Named for assistive technology; a window may name them otherwise.
+    m_iconButton->setAccessibleName(QStringLiteral("Системное меню"));
+    // Qt 6.4 tells AT-SPI neither the menu button's role nor that it opens a
+    // menu: it reads as a push button, so the description says so.
+    m_iconButton->setAccessibleDescription(QStringLiteral("Открывает меню: Свернуть, Закрыть"));
+    m_minimizeButton->setAccessibleName(QStringLiteral("Свернуть"));
+    m_closeButton->setAccessibleName(QStringLiteral("Закрыть"));
+    // Tab reaches them in the order they show: menu, minimise, close.
+    setTabOrder(m_iconButton, m_minimizeButton);
+    setTabOrder(m_minimizeButton, m_closeButton);
     connect(m_minimizeButton, &QAbstractButton::clicked, this, &CaptionBar::minimizeClicked);
     connect(m_closeButton, &QAbstractButton::clicked, this, &CaptionBar::closeClicked);
     layoutParts();

@@ -1,8 +1,10 @@
 #include "widgets/fontchooser.h"
 
 #include "platform/fonts.h"
+#include "widgets/accessiblerole.h"
 #include "widgets/standardcolors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +16,10 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -147,7 +151,9 @@ FontChooser::FontChooser(QWidget *parent)
     auto *effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(m_strikeOut);
     effectsLayout->addWidget(m_underline);
-    effectsLayout->addWidget(new QLabel(QStringLiteral("Цвет:"), effects));
+    auto *colorLabel = new QLabel(QStringLiteral("&Цвет:"), effects);
+    colorLabel->setBuddy(m_colorList);
+    effectsLayout->addWidget(colorLabel);
     effectsLayout->addWidget(m_colorList);
 
     auto *sampleBox = new QGroupBox(QStringLiteral("Образец"), this);
@@ -155,9 +161,31 @@ FontChooser::FontChooser(QWidget *parent)
     sampleLayout->addWidget(m_sample);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Шрифт:"), this), 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Начертание:"), this), 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Размер:"), this), 0, 2);
+    // Each list and field is named by its label: the label's letter (Alt+letter)
+    // goes to it, and a screen reader says the label's text before its items.
+    // A list reads only its own accessible name, so it gets that as well.
+    const struct
+    {
+        const char *label;
+        QWidget *buddy;
+        int column;
+    } labelled[] = {
+        {"&Шрифт:", m_faceList, 0}, {"&Начертание:", m_styleList, 1}, {"&Размер:", m_sizeEdit, 2}};
+    for (const auto &l : labelled) {
+        auto *label = new QLabel(QString::fromUtf8(l.label), this);
+        label->setBuddy(l.buddy);
+        layout->addWidget(label, 0, l.column);
+    }
+    // Entering a list, a screen reader hears its current item: Qt tells it
+    // only when the current item changes.
+    Widgets::installAccessibleFactory();
+    for (QListWidget *list : {m_faceList, m_styleList, m_sizeList})
+        list->installEventFilter(this);
+    m_faceList->setAccessibleName(QStringLiteral("Шрифт"));
+    m_styleList->setAccessibleName(QStringLiteral("Начертание"));
+    m_sizeEdit->setAccessibleName(QStringLiteral("Размер"));
+    m_sizeList->setAccessibleName(QStringLiteral("Размер"));
+    m_colorList->setAccessibleName(QStringLiteral("Цвет"));
     layout->addWidget(m_faceList, 1, 0, 2, 1);
     layout->addWidget(m_styleList, 1, 1, 2, 1);
     layout->addWidget(m_sizeEdit, 1, 2);
@@ -223,6 +251,21 @@ FontChooser::FontChooser(QWidget *parent)
     m_workingFont = m_font;
     m_workingColor = m_color;
     loadControls();
+}
+
+bool FontChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        QPointer<QListWidget> list = qobject_cast<QListWidget *>(watched);
+        QTimer::singleShot(0, this, [list] {
+            if (!list || !list->hasFocus() || list->currentRow() < 0)
+                return;
+            QAccessibleEvent focus(list.data(), QAccessible::Focus);
+            focus.setChild(list->currentRow());
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FontChooser::setChosenFont(const QFont &font)

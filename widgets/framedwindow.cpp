@@ -1,11 +1,15 @@
 #include "widgets/framedwindow.h"
 
+#include "widgets/accessiblerole.h"
 #include "widgets/captionbar.h"
+#include "widgets/placement.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -26,16 +30,37 @@ FramedWindow::FramedWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     QAction *close = m_systemMenu->addAction(QStringLiteral("Закрыть"), this,
                                              [this] { sendSysCommand(SysCommandEvent::ScClose); });
     m_systemMenu->setDefaultAction(close);
+    // Closed without a command, the menu leaves the keyboard where it was; a
+    // screen reader is told so, or it would stay silent.
+    connect(m_systemMenu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, &FramedWindow::announceFocus); });
 
     connect(m_captionBar, &CaptionBar::minimizeClicked, this,
             [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
     connect(m_captionBar, &CaptionBar::closeClicked, this,
             [this] { sendSysCommand(SysCommandEvent::ScClose); });
-    connect(m_captionBar, &CaptionBar::systemMenuRequested, m_systemMenu,
-            [this](QPoint at) { m_systemMenu->popup(at); });
+    connect(m_captionBar, &CaptionBar::systemMenuRequested, m_systemMenu, [this](QPoint at) {
+        m_systemMenu->popup(at);
+        // Opened from the keyboard, it starts on its first command,
+        // which a screen reader then reads.
+        if (m_captionBar->iconButton()->hasFocus())
+            m_systemMenu->setActiveAction(m_systemMenu->actions().constFirst());
+    });
 
     m_captionBar->setIcon(windowIcon());
     setClientSize(QSize(0, 0));
+    // A plain widget reads as a filler to assistive technology, which then
+    // finds no window title to read: this one is a frame.
+    Widgets::setAccessibleRole(this, QAccessible::Window);
+}
+
+void FramedWindow::setVisible(bool visible)
+{
+    if (visible && !m_placed && isWindow()) {
+        m_placed = true;
+        Widgets::keepInsideScreen(this);
+    }
+    QWidget::setVisible(visible);
 }
 
 void FramedWindow::setClientSize(const QSize &size)
@@ -89,6 +114,18 @@ bool FramedWindow::event(QEvent *event)
         return true;
     }
     switch (event->type()) {
+    case QEvent::Show:
+        m_focusToAnnounce = true;
+        break;
+    case QEvent::WindowActivate:
+        // Back from the tray or hidden, the window gets its old focus widget
+        // again without a focus change, so Qt tells a screen reader nothing of
+        // it: the reader would hear the window and not where the keyboard is.
+        if (m_focusToAnnounce) {
+            m_focusToAnnounce = false;
+            QTimer::singleShot(0, this, &FramedWindow::announceFocus);
+        }
+        break;
     case QEvent::WindowTitleChange:
         // A title set the plain Qt way becomes the caption.
         if (windowTitle() != m_caption.trimmed()) {
@@ -103,6 +140,15 @@ bool FramedWindow::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+void FramedWindow::announceFocus()
+{
+    QWidget *focused = focusWidget();
+    if (!focused || !isActiveWindow())
+        return;
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void FramedWindow::closeEvent(QCloseEvent *event)

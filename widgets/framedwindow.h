@@ -38,6 +38,10 @@ public:
     // Sends the command to this window as a SysCommandEvent.
     void sendSysCommand(SysCommandEvent::Command command);
 
+    // First shown, the window keeps its place if it fits on the screen, or
+    // moves the least distance that brings it wholly on it.
+    void setVisible(bool visible) override;
+
 signals:
     // The window accepted a close, by whatever route it came.
     void closed();
@@ -50,6 +54,8 @@ protected:
 
 private:
     QRect clientRect() const;
+    // Tells assistive technology again which control has the keyboard.
+    void announceFocus();
     void layoutParts();
 
     QString m_caption;
@@ -57,4 +63,7 @@ private:
     QWidget *m_clientArea = nullptr;
     // "Свернуть" and "Закрыть", opened from the caption icon.
     QMenu *m_systemMenu = nullptr;
+    bool m_placed = false;
+    // Shown, and not yet active since.
+    bool m_focusToAnnounce = false;
 };

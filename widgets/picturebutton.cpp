@@ -120,7 +120,8 @@ private:
     {
         if (!m_shared->own) {
             QSize own = declaredSize(m_shared->file);
-            if (own.isEmpty())
+            // The renderer warns on a missing file: that one is simply null.
+            if (own.isEmpty() && QFile::exists(m_shared->file))
                 own = renderer().defaultSize();
             m_shared->own = own;
         }
@@ -129,14 +130,19 @@ private:
 
     QImage draw(const QSize &size)
     {
-        // Read as PNG outright: guessing the format would load and ask every
-        // image plugin first.
-        QImageReader reader(pictureBitmapPath(m_shared->file, size), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage bitmap = reader.read();
-        if (!bitmap.isNull() && bitmap.size() == size) {
-            ++stats.fromBitmap;
-            return bitmap;
+        // Only a bitmap the build made: a reader handed a missing file warns
+        // on stderr before it fails.
+        QFile file(pictureBitmapPath(m_shared->file, size));
+        if (file.exists() && file.open(QIODevice::ReadOnly)) {
+            // Read as PNG outright: guessing the format would load and ask
+            // every image plugin first.
+            QImageReader reader(&file, "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage bitmap = reader.read();
+            if (!bitmap.isNull() && bitmap.size() == size) {
+                ++stats.fromBitmap;
+                return bitmap;
+            }
         }
         ++stats.fromSvg;
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -30,7 +30,12 @@ EXPECTED = [
     ("Перейти на вкладку Дурацкие законы", BUTTON, True, True),
     ("О программе", BUTTON, True, True),
     ("Выход", BUTTON, True, True),
+    # The caption's own controls, which Tab reaches.
+    ("Системное меню", BUTTON, True, True),
+    ("Свернуть", BUTTON, True, True),
+    ("Закрыть", BUTTON, True, True),
 ]
+FOCUSABLE = ["Системное меню", "Свернуть", "Закрыть"]
 # Hidden at start: if they are in the tree at all, they must not be showing.
 HIDDEN = ["Афоризмы, страница 2", "Дурацкие законы", "Поиск в законах"]
 
@@ -55,6 +60,9 @@ def by_name(window):
 
 
 def check_tree(window, first_line):
+    # A frame, so that a screen reader reads its title as the window's.
+    if window.getRole() != pyatspi.ROLE_FRAME:
+        fail("the main window's role is %s, expected frame" % pyatspi.Role(window.getRole()))
     nodes = by_name(window)
     for name, role, enabled, showing in EXPECTED:
         candidates = [n for n in nodes.get(name, []) if n.getRole() == role]
@@ -67,6 +75,12 @@ def check_tree(window, first_line):
                               (pyatspi.STATE_SHOWING, showing)):
             if states.contains(state) != wanted:
                 fail("%r: %s is %s" % (name, pyatspi.StateType(state), not wanted))
+    for name in FOCUSABLE:
+        if not nodes[name][0].getState().contains(pyatspi.STATE_FOCUSABLE):
+            fail("%r does not take the keyboard" % name)
+    # Qt 6.4 gives AT-SPI no menu-button role: the description says it.
+    if nodes["Системное меню"][0].description != "Открывает меню: Свернуть, Закрыть":
+        fail("'Системное меню' does not say it opens a menu")
     for name in HIDDEN:
         for node in nodes.get(name, []):
             if node.getState().contains(pyatspi.STATE_SHOWING):

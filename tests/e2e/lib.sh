@@ -207,11 +207,25 @@ screenshot() {
     import -window root "$1"
 }
 
-# Internal xcb errors mean the program misbehaved against a real X server.
+# The program prints nothing in normal use. What may show in its output comes
+# from the desktop around it, each with where it comes from (extended regular
+# expressions for whole lines); a test adds its own to PROGRAM_LOG_ALLOWED.
+PROGRAM_LOG_ALLOWED=(
+    # A Wayland protocol trace (WAYLAND_DEBUG), asked for by the Wayland test.
+    '\[ *[0-9]+\.[0-9]+\] .*'
+)
+
+# check_program_log [LOG]: fails on any other line in the program's output
+# (default: program.log). Internal xcb errors are named as such.
 check_program_log() {
-    if grep -q "qt.qpa.xcb: internal error" "$E2E_TMP/program.log" 2>/dev/null; then
+    local log=${1:-$E2E_TMP/program.log} unexpected
+    [ -f "$log" ] || return 0
+    if grep -q "qt.qpa.xcb: internal error" "$log"; then
         fail "the program reported xcb internal errors"
     fi
+    unexpected=$(grep -vxE -f <(printf '%s\n' "${PROGRAM_LOG_ALLOWED[@]}") "$log" || true)
+    [ -z "$unexpected" ] || fail "the program printed:
+$unexpected"
 }
 
 program_alive() {

@@ -79,7 +79,7 @@ screenshot "$E2E_TMP/raised.png"
 click_exit
 wait_program_exit 10 || fail "the exit button did not end the program"
 check_program_log
-grep -q "qt.qpa.xcb: internal error" "$E2E_TMP/second.log" && fail "xcb errors in the second start"
+check_program_log "$E2E_TMP/second.log"
 
 # Without a session bus, every start runs on its own.
 unset DBUS_SESSION_BUS_ADDRESS

@@ -5,6 +5,37 @@
 # StatusNotifierWatcher, so the tray stays XEmbed) and logs every utterance;
 # no speech server can start, so it stays silent. The program gets no
 # accessibility switch of its own: Qt answers Orca as it would on a desktop.
+#
+# Orca allows one Orca per user: a plain start refuses while another runs, and
+# --replace kills every other Orca of the user on the machine, a developer's
+# included. So the whole test (X server, buses, program and Orca) runs as a
+# user id of its own, one that no process on the machine has, with its own
+# home and runtime folders: other Orca runs and this one cannot see each other.
+if [ -z "${MYSLETKA_ORCA_UID:-}" ]; then
+    command -v setpriv >/dev/null || { echo "SKIP: not installed: setpriv" >&2; exit 77; }
+    if [ "$(id -u)" != 0 ]; then
+        # Only root can switch: run as this user, unless the user's own Orca runs.
+        pgrep -u "$(id -u)" -x orca >/dev/null &&
+            { echo "SKIP: this user's Orca is running; run the test as root" >&2; exit 77; }
+    else
+        uid=$((200000 + $$ % 100000))
+        while pgrep -u "$uid" >/dev/null || getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
+        # The user exists for this test only: the bus daemon wants its name,
+        # which nss_wrapper's files give without touching /etc/passwd.
+        wrapper=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/libnss_wrapper.so
+        [ -f "$wrapper" ] || { echo "SKIP: not installed: libnss-wrapper" >&2; exit 77; }
+        users=$(mktemp -d /tmp/mysletka-orca-user.XXXXXX)
+        chown "$uid:$uid" "$users"
+        { cat /etc/passwd; echo "mysletka-orca:x:$uid:$uid:Orca test:$users:/bin/sh"; } >"$users/passwd"
+        { cat /etc/group; echo "mysletka-orca:x:$uid:"; } >"$users/group"
+        status=0
+        env MYSLETKA_ORCA_UID="$uid" USER=mysletka-orca LOGNAME=mysletka-orca HOME="$users" \
+            LD_PRELOAD="$wrapper" NSS_WRAPPER_PASSWD="$users/passwd" NSS_WRAPPER_GROUP="$users/group" \
+            setpriv --reuid="$uid" --regid="$uid" --clear-groups bash "$0" "$@" || status=$?
+        rm -rf "$users"
+        exit "$status"
+    fi
+fi
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
@@ -18,7 +49,7 @@ LOG="$E2E_TMP/orca.log"
 # well), but with a speech-dispatcher that cannot be started; the debug file
 # line-buffered (tests/e2e/orca/sitecustomize.py).
 MYSLETKA_ORCA_LOG=$LOG PYTHONPATH="$(dirname "$0")/orca" SPEECHD_CMD=/bin/false \
-    orca --replace --debug-file "$LOG" >"$E2E_TMP/orca.out" 2>&1 &
+    orca --debug-file "$LOG" >"$E2E_TMP/orca.out" 2>&1 &
 E2E_PIDS+=($!)
 
 # Every utterance in the log, one a line, without Orca's voice settings.
@@ -73,13 +104,19 @@ line() {
     echo "${text:-blank}"
 }
 
+# Qt's bridge reports a key event the screen reader did not answer in time,
+# as Orca on a loaded machine may not: the desktop's, not the program's.
+PROGRAM_LOG_ALLOWED+=('QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply" .*'
+    'QSpiApplication::notifyKeyboardListenerCallback with no queued key called')
+
 wait_for 60 said_in_order "Screen reader on" || fail "Orca did not start: $(tail -n5 "$E2E_TMP/orca.out")"
 
-# At start: the window's title and page 1's text view by name, with its first line.
+# At start: the window's title as a frame's, and page 1's text view by name,
+# with its first line.
 MARK=$(utterances | wc -l)
 start_program "$BINARY"
 # Once, on a loaded machine, Orca heard nothing of the program for 20 s.
-HEAR_TIMEOUT=40 hears "$MYSLETKA_TITLE" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
+HEAR_TIMEOUT=40 hears "$MYSLETKA_TITLE frame" "Афоризмы, страница 1 read only text" "$(line 1 "$GENERATED/page1.txt")"
 
 # Down reads the next lines.
 act Down
@@ -147,13 +184,85 @@ hears "~Открыть сайт: .+ link\.?" "Открывает браузер"
 act Escape
 hears "О программе push button"
 
-# And out with the exit button.
+# Orca's key for the window's title (Insert+KP_Enter) reads the main window's.
+TITLE_RE=${MYSLETKA_TITLE//./\\.}
+act Insert+KP_Enter
+hears "~.*$TITLE_RE.*"
+
+# Tab goes on from the exit button along the caption's own controls.
 act Tab
 hears "Выход push button" "Закрыть программу"
+act Tab
+hears "Системное меню push button" "Открывает меню: Свернуть, Закрыть"
+act Tab
+hears "Свернуть push button" "Спрятать окно в область уведомлений"
+act Tab
+hears "Закрыть push button" "Закрыть программу"
+# The system menu opens from the keyboard on its first command; Esc closes it.
+act shift+Tab shift+Tab
+hears "~Системное меню .*"
 act space
-wait_program_exit 10 || fail "the exit button did not end the program"
+hears "~Свернуть( menu item)?\.?"
+act Escape
+hears "~Системное меню .*"
+
+# The font chooser: each list by its label, its size, and the item chosen.
+act shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+hears "Выбрать шрифт для текста push button"
+act space
+hears "~Шрифт dialog.*" "Шрифт" "~List with [0-9]+ items\.?" "MS Sans Serif"
+act Tab
+hears "Начертание" "~List with 4 items\.?" "Обычный"
+act Tab
+hears "~Размер.*"
+act Tab
+hears "Размер" "~List with [0-9]+ items\.?" "8"
+act Escape
+hears "Выбрать шрифт для текста push button"
+
+# The colour chooser opens and closes.
+act Tab
+hears "Цвет фона push button"
+act space
+hears "~.* dialog.*"
+act Escape
+hears "Цвет фона push button"
+
+# The laws search: a find selects the match in the laws text; with the box
+# closed, F3 goes on to the next one.
+act Tab
+hears "Перейти на вкладку Дурацкие законы push button"
+act space
+hears "Дурацкие законы read only text"
+act ctrl+f
+hears "Найти dialog" "Что: text"
+MARK=$(utterances | wc -l)
+type_text "закон"
+act Return
+hears "~.*закон.*"
+act Escape
+MARK=$(utterances | wc -l)
+act F3
+hears "~.*закон.*"
+
+# To the tray with the caption's minimise button, and back by a second start:
+# the window's title, then the control that has the keyboard.
+act shift+Tab shift+Tab
+hears "Свернуть push button"
+act space
+wait_for 10 sh -c "! xwininfo -id $MAIN_WINDOW | grep -q IsViewable" ||
+    fail "the minimise button did not hide the window"
+wait_for 10 tray_icon || fail "no tray icon"
+MARK=$(utterances | wc -l)
+timeout 10 "$BINARY" >"$E2E_TMP/second.log" 2>&1 || fail "the second start failed"
+hears "$MYSLETKA_TITLE frame" "Свернуть push button"
+
+# Alt+F4 closes it, through the window manager.
+act alt+F4
+wait_program_exit 10 || fail "Alt+F4 did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
 check_program_log
+check_program_log "$E2E_TMP/second.log"
 
 echo "--- what Orca said:"
 utterances

@@ -1,5 +1,6 @@
 #include "aboutbox/about.h"
 
+#include "tests/gui/failonwarning.h"
 #include "widgets/colortaglabel.h"
 
 #include <QAccessible>
@@ -98,6 +99,7 @@ void TestAbout::cleanupTestCase()
 
 void TestAbout::init()
 {
+    failOnAnyWarning();
     m_catcher.opened.clear();
 }
 

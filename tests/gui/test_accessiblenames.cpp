@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -43,6 +44,8 @@ class TestAccessibleNames : public QObject
     }
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase()
     {
         Platform::installFontSubstitutions(aboutLabelTexts());

@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
 
@@ -59,6 +60,8 @@ class TestAphorismWrap : public QObject
     std::unique_ptr<TMysletka> w;
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase()
     {
         Platform::installFontSubstitutions(aboutLabelTexts());

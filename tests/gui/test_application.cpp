@@ -1,9 +1,11 @@
 #include "platform/application.h"
+#include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -80,6 +82,8 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void titleFromPath_data()
     {
         QTest::addColumn<QString>("path");
@@ -188,6 +192,12 @@ private slots:
 
         {
             BoxCloser closer;
+            // QTest's own note on the failed handler's mouse event, not the program's.
+            if (way != QStringLiteral("posted event"))
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(QStringLiteral(
+                                         "^Mouse event \"Mouse(Press|Release)\" not accepted by "
+                                         "receiving widget$")));
             deliver(target, way);
             QTRY_COMPARE(closer.seen, 1);
             QCOMPARE(closer.text, shown);

@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "config-mysletka.h"
 #include "platform/fonts.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/captionbar.h"
 
 #include <QAbstractButton>
@@ -59,6 +60,8 @@ class TestCaptionBar : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     // The title in the font the program draws it in.
     void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
 

@@ -1,3 +1,4 @@
+#include "tests/gui/failonwarning.h"
 #include "widgets/colortaglabel.h"
 
 #include <QFontMetrics>
@@ -46,6 +47,8 @@ class TestColorTagLabel : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void standardColors_data();
     void standardColors();
     void parse_data();

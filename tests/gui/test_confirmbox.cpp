@@ -1,3 +1,4 @@
+#include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/confirmbox.h"
 
@@ -14,6 +15,8 @@ class TestConfirmBox : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void answers_data();
     void answers();
     void lookAndPlace();

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/syscommand.h"
 #include "platform/taskbar.h"
+#include "tests/gui/failonwarning.h"
 #include "tray/dcMinTray.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ private:
 
 void TestDCMinTray::init()
 {
+    failOnAnyWarning();
     // Every test starts without a main window: the last one's windows are gone.
     QVERIFY(application());
     QVERIFY(!application()->mainForm());

@@ -1,3 +1,4 @@
+#include "tests/gui/failonwarning.h"
 #include "widgets/finddialog.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@ class TestFindDialog : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void controlsAndTexts();
     void enterAndFindNextRequestFindWithoutClosing_data();
     void enterAndFindNextRequestFindWithoutClosing();

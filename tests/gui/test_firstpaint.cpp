@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/picturebutton.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ class TestFirstPaint : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void picturesComeFromBitmaps()
     {
         Platform::installFontSubstitutions(aboutLabelTexts());

@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
@@ -34,6 +35,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -1,7 +1,9 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/fontchooser.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -103,7 +105,60 @@ class TestFontChooser : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
+
+    // A screen reader names each list and field by its label and finds the
+    // current item chosen; each label has a letter (Alt+letter) for its list.
+    void listsAndFieldsAreNamedByTheirLabels()
+    {
+        FontChooser chooser;
+        QVERIFY(run(chooser, [](FontChooser &c) {
+            const struct
+            {
+                const char *object;
+                const char *name;
+                const char *label;
+            } controls[] = {{"FaceList", "Шрифт", "&Шрифт:"},
+                            {"StyleList", "Начертание", "&Начертание:"},
+                            {"SizeEdit", "Размер", "&Размер:"},
+                            {"SizeList", "Размер", nullptr},
+                            {"ColorList", "Цвет", "&Цвет:"}};
+            for (const auto &control : controls) {
+                auto *widget = c.findChild<QWidget *>(QLatin1String(control.object));
+                QVERIFY2(widget, control.object);
+                QCOMPARE(widget->accessibleName(), QString::fromUtf8(control.name));
+                if (!control.label)
+                    continue;
+                QLabel *label = nullptr;
+                for (QLabel *l : c.findChildren<QLabel *>())
+                    if (l->buddy() == widget)
+                        label = l;
+                QVERIFY2(label, control.object);
+                QCOMPARE(label->text(), QString::fromUtf8(control.label));
+            }
+            // A list reads its own name only; the item chosen is its selection.
+            for (const char *name : {"FaceList", "StyleList", "SizeList"}) {
+                auto *list = c.findChild<QListWidget *>(QLatin1String(name));
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+                QCOMPARE(iface->text(QAccessible::Name), list->accessibleName());
+                QAccessibleTableInterface *table = iface->tableInterface();
+                QVERIFY(table);
+                const QList<QAccessibleInterface *> selected = table->selectedCells();
+                QCOMPARE(selected.size(), 1);
+                QCOMPARE(selected.first()->text(QAccessible::Name), list->currentItem()->text());
+            }
+            // The colour list is named by its label through the label relation.
+            QAccessibleInterface *colors =
+                QAccessible::queryAccessibleInterface(c.findChild<QComboBox *>("ColorList"));
+            bool labelled = false;
+            for (const auto &[other, relation] : colors->relations(QAccessible::Label))
+                labelled |= other->text(QAccessible::Name) == QStringLiteral("Цвет:");
+            QVERIFY(labelled);
+        }));
+        QVERIFY(!QTest::currentTestFailed());
+    }
 
     void firstAcceptUnchangedGivesDesignFontInWindowText()
     {

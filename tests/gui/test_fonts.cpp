@@ -1,5 +1,6 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
+#include "tests/gui/failonwarning.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -13,6 +14,8 @@ class TestFonts : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase()
     {
         // The project installs both packages; without them the choice is not testable.

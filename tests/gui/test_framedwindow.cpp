@@ -1,8 +1,12 @@
 #include "config-mysletka.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/captionbar.h"
 #include "widgets/framedwindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
@@ -35,7 +39,12 @@ enum Trigger
     MinimizeButton,
     CloseButton,
     MenuMinimize,
-    MenuClose
+    MenuClose,
+    // The same from the keyboard: Tab along the caption, then Space or Enter.
+    KeyMinimize,
+    KeyClose,
+    KeyMenuMinimize,
+    KeyMenuClose
 };
 
 struct Fixture
@@ -105,8 +114,53 @@ struct Fixture
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
             return QTest::qWaitFor([menu] { return !menu->isVisible(); });
         }
+        case KeyMinimize:
+        case KeyClose:
+            return pressFromKeyboard(how == KeyMinimize ? "MinimizeButton" : "CloseButton",
+                                     how == KeyMinimize ? Qt::Key_Space : Qt::Key_Return);
+        case KeyMenuMinimize:
+        case KeyMenuClose: {
+            // Space opens the menu on its first command; Alt+Down does too.
+            if (!focusIcon())
+                return false;
+            QTest::keyClick(icon(), how == KeyMenuMinimize ? Qt::Key_Space : Qt::Key_Down,
+                            how == KeyMenuMinimize ? Qt::NoModifier : Qt::AltModifier);
+            QMenu *menu = systemMenu();
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }) ||
+                menu->activeAction() != menuAction(QStringLiteral("Свернуть")))
+                return false;
+            if (how == KeyMenuClose)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return QTest::qWaitFor([menu] { return !menu->isVisible(); });
+        }
         }
         return false;
+    }
+
+    // The window active and the keyboard on the caption's menu button, as
+    // Tab would leave it.
+    bool focusIcon()
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        icon()->setFocus(Qt::TabFocusReason);
+        return icon()->hasFocus();
+    }
+
+    // Tab from the menu button to the named caption button, then the key.
+    bool pressFromKeyboard(const char *name, Qt::Key key)
+    {
+        if (!focusIcon())
+            return false;
+        QAbstractButton *target = button(name);
+        for (int tabs = 0; tabs < 2 && !target->hasFocus(); ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!target->hasFocus())
+            return false;
+        QTest::keyClick(target, key);
+        return true;
     }
 };
 
@@ -117,6 +171,8 @@ class TestFramedWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void sizesAroundClient_data()
     {
         QTest::addColumn<QSize>("client");
@@ -219,6 +275,61 @@ private slots:
         QTest::newRow("close button") << int(CloseButton) << int(SysCommandEvent::ScClose);
         QTest::newRow("menu Свернуть") << int(MenuMinimize) << int(SysCommandEvent::ScMinimize);
         QTest::newRow("menu Закрыть") << int(MenuClose) << int(SysCommandEvent::ScClose);
+        QTest::newRow("Space on minimise") << int(KeyMinimize) << int(SysCommandEvent::ScMinimize);
+        QTest::newRow("Enter on close") << int(KeyClose) << int(SysCommandEvent::ScClose);
+        QTest::newRow("Space, menu Свернуть")
+            << int(KeyMenuMinimize) << int(SysCommandEvent::ScMinimize);
+        QTest::newRow("Alt+Down, menu Закрыть")
+            << int(KeyMenuClose) << int(SysCommandEvent::ScClose);
+    }
+
+    // The caption's controls to a screen reader: a menu button and two push
+    // buttons, each with its name, all three reached by Tab but not by a click.
+    void captionControlsAreNamedAndReachedByTab()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        const struct
+        {
+            QWidget *widget;
+            QAccessible::Role role;
+            const char *name;
+        } controls[] = {{f.icon(), QAccessible::ButtonMenu, "Системное меню"},
+                        {f.button("MinimizeButton"), QAccessible::PushButton, "Свернуть"},
+                        {f.button("CloseButton"), QAccessible::PushButton, "Закрыть"}};
+        for (const auto &c : controls) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c.widget);
+            QVERIFY(iface);
+            QCOMPARE(iface->role(), c.role);
+            QCOMPARE(iface->state().hasPopup, c.role == QAccessible::ButtonMenu);
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+            QCOMPARE(c.widget->focusPolicy(), Qt::TabFocus);
+            QVERIFY(iface->actionInterface());
+            QVERIFY(iface->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+        // Qt 6.4 reads the menu button to AT-SPI as a push button: its
+        // description says what it opens.
+        QCOMPARE(f.icon()->accessibleDescription(),
+                 QStringLiteral("Открывает меню: Свернуть, Закрыть"));
+        QCOMPARE(f.icon()->nextInFocusChain(), controls[1].widget);
+        QCOMPARE(controls[1].widget->nextInFocusChain(), controls[2].widget);
+        // The window itself is a frame, whose title a screen reader reads.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&f.window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral(MYSLETKA_TITLE));
+    }
+
+    // The menu button's press action opens the menu, as Space does.
+    void menuButtonPressActionOpensTheMenu()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f.icon());
+        QVERIFY(f.focusIcon());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(f.systemMenu()->isVisible());
+        f.systemMenu()->close();
     }
 
     void commandsReachTheWindow()

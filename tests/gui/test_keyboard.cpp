@@ -1,12 +1,16 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
+#include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,6 +76,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -132,15 +137,84 @@ private slots:
         QVERIFY(boxOf(page)->isVisible());
     }
 
-    // F3 with no box open, or with the other page's box open, finds nothing.
-    void f3WithoutTheBoxDoesNothing()
+    // F3 with no find yet opens the page's box, as Ctrl+F does.
+    void f3WithNoFindYetOpensTheBox_data() { addPages(); }
+    void f3WithNoFindYetOpensTheBox()
     {
-        w->Memo1->setSelection(30, 4);
-        w->Memo1->setFocus();
-        QTest::keyClick(w->Memo1, Qt::Key_F3);
-        QCOMPARE(w->Memo1->selStart(), 30);
-        QCOMPARE(w->Memo1->selLength(), 4);
-        QVERIFY(!isOpen(w->FindDialog1));
+        QFETCH(QString, page);
+        goTo(page);
+        TextView *view = viewOf(page);
+        view->setSelection(30, 4);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F3);
+        QTRY_VERIFY(isOpen(boxOf(page)));
+        QVERIFY(!isOpen(otherBox(page)));
+        QCOMPARE(boxOf(page)->findText(), view->text().mid(30, 4));
+        QCOMPARE(w->searchStart(), 30);
+        QCOMPARE(view->selStart(), 30);
+        QCOMPARE(view->selLength(), 4);
+    }
+
+    // With the box closed, F3 goes on with the page's last find from where it
+    // stopped, and the box stays closed.
+    void f3AfterTheBoxClosedFindsNext_data() { addPages(); }
+    void f3AfterTheBoxClosedFindsNext()
+    {
+        QFETCH(QString, page);
+        const QString word = QStringLiteral("н");
+        TextView *view = viewOf(page);
+        const int first = view->text().indexOf(QStringLiteral("нн"));
+        QVERIFY(first >= 0);
+        openSearchFor(page, word, first);
+        QTest::keyClick(view, Qt::Key_F3);
+        QCOMPARE(view->selStart(), first);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!boxOf(page)->isVisible());
+
+        QTest::keyClick(view, Qt::Key_F3);
+        QCOMPARE(view->selStart(), first + 1);
+        QCOMPARE(view->selLength(), word.size());
+        QVERIFY(!boxOf(page)->isVisible());
+        QVERIFY(view->hasFocus());
+    }
+
+    // Not found with the box closed, the question still asks: Yes opens the
+    // box, No and Cancel leave it closed; the place is kept either way.
+    void f3AfterTheBoxClosedAsksWhenNotFound_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("opens");
+        for (const char *page : {"page1", "laws"}) {
+            QTest::addRow("%s, Yes", page) << QString(page) << QStringLiteral("&Yes") << true;
+            QTest::addRow("%s, No", page) << QString(page) << QStringLiteral("&No") << false;
+            QTest::addRow("%s, Cancel", page) << QString(page) << QStringLiteral("Cancel") << false;
+        }
+    }
+    void f3AfterTheBoxClosedAsksWhenNotFound()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, answer);
+        QFETCH(bool, opens);
+        TextView *view = viewOf(page);
+        openSearchFor(page, QStringLiteral("жжжж"), 40);
+        const int start = w->searchStart();
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!boxOf(page)->isVisible());
+
+        QString question;
+        const ModalAnswerer answerer([&](QWidget *box) {
+            if (auto *message = qobject_cast<QMessageBox *>(box))
+                question = message->text();
+            for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+                if (button->text() == answer)
+                    button->click();
+        });
+        QTest::keyClick(view, Qt::Key_F3);
+        QCOMPARE(question, QStringLiteral("Текст \"жжжж\" не найден. Продолжать диалог?"));
+        QCOMPARE(boxOf(page)->isVisible(), opens);
+        QCOMPARE(w->searchStart(), start);
+        QTRY_VERIFY(view->hasFocus());
     }
 
     void escClosesTheBox_data()
@@ -175,9 +249,15 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("order");
         // Disabled and hidden controls are passed over; page 1's view is not
-        // reachable while page 2 covers it. The last entry is where Tab wraps to.
-        const QStringList toolbarAphorisms = {"SpeedButton3", "SpeedButton4", "SpeedButton5",
-                                              "SpeedButton6", "SpeedButton2", "SpeedButton1"};
+        // reachable while page 2 covers it. After the toolbar come the caption's
+        // controls, so that minimise to the tray has a route from the keyboard:
+        // last, as the reader starts in the text, whence Shift+Tab reaches them
+        // first. The last entry is where Tab wraps to.
+        const QStringList caption = {"IconButton", "MinimizeButton", "CloseButton"};
+        const QStringList toolbarAphorisms =
+            QStringList{"SpeedButton3", "SpeedButton4", "SpeedButton5",
+                        "SpeedButton6", "SpeedButton2", "SpeedButton1"} +
+            caption;
         QTest::newRow("page1") << QStringLiteral("page1")
                                << QStringList{"Memo1", "Button1"} + toolbarAphorisms +
                                       QStringList{"Memo1"};
@@ -187,7 +267,8 @@ private slots:
         QTest::newRow("laws") << QStringLiteral("laws")
                               << QStringList{"Memo2",        "SpeedButton8", "SpeedButton4",
                                              "SpeedButton5", "SpeedButton7", "SpeedButton2",
-                                             "SpeedButton1", "Memo2"};
+                                             "SpeedButton1"} +
+                                     caption + QStringList{"Memo2"};
     }
     void tabOrder()
     {

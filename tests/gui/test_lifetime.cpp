@@ -1,3 +1,5 @@
+#include "tests/gui/failonwarning.h"
+
 // How long the program runs: it ends when its main window closes, by any of
 // the routes a reader has, and closing any other window never ends it, even
 // while the main window is hidden (as it is in the tray). Runs the program's
@@ -104,6 +106,8 @@ class TestLifetime : public QObject
     }
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase()
     {
         QVERIFY(application());

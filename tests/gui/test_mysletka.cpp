@@ -3,6 +3,7 @@
 #include "documents/documents.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/captionbar.h"
 #include "widgets/finddialog.h"
@@ -84,6 +85,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -1,3 +1,5 @@
+#include "tests/gui/failonwarning.h"
+
 // No settings: the colour chooser's custom colours start empty although the
 // user's and the system's Qt configuration hold some (as other Qt programs
 // leave them), colours added live on while the program runs, and nothing is
@@ -56,6 +58,8 @@ class TestNoSettings : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void customColoursLiveOnlyWhileTheProgramRuns()
     {
         const auto userBefore = snapshot(userConfig->path());

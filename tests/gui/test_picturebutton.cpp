@@ -1,3 +1,4 @@
+#include "tests/gui/failonwarning.h"
 #include "widgets/picturebutton.h"
 
 #include <QDirIterator>
@@ -30,6 +31,8 @@ class TestPictureButton : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void artworkRendersSharpAtEveryScale_data()
     {
         QTest::addColumn<QString>("resource");

@@ -1,3 +1,5 @@
+#include "tests/gui/failonwarning.h"
+
 // Qt's own texts read in Russian once the program's start-up steps ran, and
 // the texts given in English on purpose stay English.
 
@@ -53,6 +55,7 @@ class TestQtTranslation : public QObject
 private slots:
     void init()
     {
+        failOnAnyWarning();
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -1,3 +1,5 @@
+#include "tests/gui/failonwarning.h"
+
 // SIGTERM and SIGINT end the event loop as a normal exit does: the windows get
 // their close, the loop returns 0, and the process is not killed outright.
 #include "platform/quitsignals.h"
@@ -36,6 +38,8 @@ class TestQuitSignals : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void initTestCase();
     void signalEndsTheLoop_data();
     void signalEndsTheLoop();

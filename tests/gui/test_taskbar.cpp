@@ -1,3 +1,5 @@
+#include "tests/gui/failonwarning.h"
+
 // The taskbar-button wish stays with its window. Under offscreen there is no
 // X connection: the wish is only remembered (the X11 side is checked on a real
 // desktop by the end-to-end tests).
@@ -11,6 +13,8 @@ class TestTaskbar : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void wishIsPerWindowAndLastOneWins();
     void wishSurvivesHideShowAndNewNativeWindow();
     void nullWindowIsHarmless();

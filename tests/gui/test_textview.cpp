@@ -1,3 +1,4 @@
+#include "tests/gui/failonwarning.h"
 #include "widgets/textview.h"
 
 #include <QAccessible>
@@ -10,6 +11,8 @@ class TestTextView : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { failOnAnyWarning(); }
+
     void fullTextEndsEveryLineWithCrLf();
     void offsets_data();
     void offsets();

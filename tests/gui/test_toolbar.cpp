@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/failonwarning.h"
 #include "widgets/bevel.h"
 #include "widgets/picturebutton.h"
 
@@ -23,6 +24,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
