@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "reader/entrysearch.h"
+#include "tests/gui/failonwarning.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -33,9 +33,7 @@ private slots:
 
     void init()
     {
-        // Any warning fails, but the offscreen plugin's own about raising.
-        QTest::failOnWarning(
-            QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        failOnAnyWarning();
         w = std::make_unique<TMysletka>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
