@@ -131,9 +131,15 @@ private:
     {
         // Read as PNG outright: guessing the format would load and ask every
         // image plugin first.
-        QImageReader reader(pictureBitmapPath(m_shared->file, size), "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage bitmap = reader.read();
+        // A size without a bitmap (Qt's own window decorations on GNOME ask
+        // for 22 pixels) is no warning: a reader of a missing file gives one.
+        QFile file(pictureBitmapPath(m_shared->file, size));
+        QImage bitmap;
+        if (file.open(QIODevice::ReadOnly)) {
+            QImageReader reader(&file, "png");
+            reader.setAutoDetectImageFormat(false);
+            bitmap = reader.read();
+        }
         if (!bitmap.isNull() && bitmap.size() == size) {
             ++stats.fromBitmap;
             return bitmap;

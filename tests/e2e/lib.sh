@@ -410,7 +410,7 @@ _wayland_home() {
 # QT_QPA_PLATFORM=wayland. A test-only extension puts the shell in unsafe mode
 # for gnome_eval. Skips (77) when the shell cannot start, unless CI=true.
 start_gnome() {
-    require_tools gnome-shell gnome-extensions dbus-daemon
+    require_tools gnome-shell gdbus dbus-daemon
     require_python_modules /usr/bin/python3 dbus
     _wayland_home
     # In a container with /run/systemd/seats the shell asks logind on the system
@@ -425,19 +425,28 @@ start_gnome() {
         '"description": "Lets the tests call Eval", "shell-version": ["43"]}' >"$extension/metadata.json"
     printf '%s\n' 'function init() { return { enable() { global.context.unsafe_mode = true; },' \
         'disable() { global.context.unsafe_mode = false; } }; }' >"$extension/extension.js"
+    # Set before the shell starts, so that what it launches has them too.
+    export WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland
     gnome-shell --headless --wayland --no-x11 --virtual-monitor 1024x768 \
         --wayland-display mysletka-gnome >"$E2E_TMP/gnome-shell.log" 2>&1 &
     E2E_PIDS+=("$!")
-    GNOME_PID=$!
-    export WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland
     if ! wait_for 60 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
         --method org.freedesktop.DBus.Properties.Get org.gnome.Shell ShellVersion; then
         desktop_unavailable "GNOME Shell did not start: $(tail -n3 "$E2E_TMP/gnome-shell.log")"
     fi
-    gnome-extensions enable mysletka-test@example.org
-    wait_for 20 gnome_eval true || fail "the shell does not run Eval (unsafe mode)"
-    # GNOME starts in the overview, where no window has the focus.
-    gnome_eval 'Main.overview.hide()' >/dev/null
+    # gnome-extensions enable would ask the extension-prefs service, which
+    # the shell's package does not start: ask the shell itself, again until the
+    # shell has read its extensions.
+    _gnome_unsafe() {
+        gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+            --method org.gnome.Shell.Extensions.EnableExtension mysletka-test@example.org &&
+            gnome_eval true
+    }
+    wait_for 30 _gnome_unsafe || fail "the shell does not run Eval (unsafe mode)"
+    # GNOME starts in the overview, where no window has the focus; and its
+    # banner for a session as root would cover the windows' tops.
+    gnome_eval 'Main.overview.hide(); Main.messageTray.bannerBlocked = true;
+        Main.messageTray.getSources().forEach(s => s.destroy())' >/dev/null
 }
 
 # gnome_eval JS: runs JS in GNOME Shell; prints its value as JSON.
@@ -452,3 +461,31 @@ desktop_unavailable() {
     echo "SKIP: $1" >&2
     exit "$E2E_SKIP"
 }
+
+# start_kwin: KWin headless on a 1024x768 virtual output, on the test's session
+# bus; exports WAYLAND_DISPLAY, QT_QPA_PLATFORM=wayland and KWIN_LOG (where
+# KWin scripts print). Skips (77) when KWin cannot start, unless CI=true.
+start_kwin() {
+    require_tools kwin_wayland
+    require_python_modules /usr/bin/python3 dbus
+    _wayland_home
+    # /usr/bin/kwin_wayland carries a file capability that a container refuses
+    # to run: a copy of it (same file name, which KWin goes by) has none.
+    mkdir -p "$E2E_TMP/kwin"
+    cp /usr/bin/kwin_wayland "$E2E_TMP/kwin/kwin_wayland"
+    KWIN_LOG=$E2E_TMP/kwin.log
+    export QT_QPA_PLATFORM=wayland
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$E2E_TMP/kwin/kwin_wayland" --virtual --width 1024 \
+        --height 768 --socket mysletka-kwin --no-lockscreen >"$KWIN_LOG" 2>&1 &
+    E2E_PIDS+=("$!")
+    export WAYLAND_DISPLAY=mysletka-kwin KWIN_LOG
+    if ! wait_for 60 kwin_script 'return true'; then
+        desktop_unavailable "KWin did not start: $(tail -n3 "$KWIN_LOG")"
+    fi
+}
+
+# kwin_script JS: runs JS (a function body) as a KWin script; prints what it
+# returns as JSON.
+kwin_script() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" script "$1"; }
+# kwin_screenshot FILE: the whole screen as a PNG.
+kwin_screenshot() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" screenshot "$1"; }
