@@ -90,6 +90,11 @@ void handOverLaunchTokens(const LaunchTokens &tokens)
 
 void activateWindow(QWidget *window)
 {
+    activateNow(window->window());
+}
+
+void activateOnFirstFrame(QWidget *window)
+{
     window = window->window();
     QWindow *const handle = window->windowHandle();
     // X11: Qt itself waits for the map before it activates.

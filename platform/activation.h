@@ -27,13 +27,17 @@ LaunchTokens takeLaunchTokens();
 // running program. A newer hand-over replaces an unused one.
 void handOverLaunchTokens(const LaunchTokens &tokens);
 
-// Brings the window forward with the token handed over, if any: on Wayland
-// once the compositor has its first frame (a compositor ignores activating a
-// surface it has not mapped, yet uses the token up). Without a token the
-// desktop decides (Qt then asks for a token from the last input event). On
-// X11 a startup id handed over is marked complete, ending the launcher's busy
-// feedback.
+// Brings a window that is on the screen (maybe minimised or covered) forward
+// with the token handed over, if any. Without a token the desktop decides (Qt
+// then asks for a token from the last input event). On X11 a startup id
+// handed over is marked complete, ending the launcher's busy feedback.
 void activateWindow(QWidget *window);
+
+// The same for a window just shown from hidden: on Wayland once the
+// compositor has its first frame, since a compositor ignores activating a
+// surface it has not mapped, yet uses the token up. (A minimised window is not
+// "exposed" to Qt either, but gets no new frame: use activateWindow there.)
+void activateOnFirstFrame(QWidget *window);
 
 namespace ActivationBackend {
 // Ends the launch feedback of that startup id. One file per windowing system

@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     // Wayland nothing sends the token at show.
     if (Platform::onWayland() && !launchTokens.isEmpty()) {
         Platform::handOverLaunchTokens(launchTokens);
-        Platform::activateWindow(main.get());
+        Platform::activateOnFirstFrame(main.get());
     }
     const int status = app.exec();
     Abou = nullptr;

@@ -248,7 +248,7 @@ void TDCMinTray::restoreFromTray()
     m_form->showNormal();
     m_form->raise();
     // With the token a later start handed over, if any.
-    Platform::activateWindow(m_form);
+    Platform::activateOnFirstFrame(m_form);
     showCompanions();
 }
 
@@ -303,7 +303,7 @@ void TDCMinTray::showCompanions()
         active =
             m_activeBefore && m_activeBefore->isVisible() ? m_activeBefore.data() : m_form.data();
     active->raise();
-    Platform::activateWindow(active);
+    Platform::activateOnFirstFrame(active);
 }
 
 void TDCMinTray::formDestroyed()
