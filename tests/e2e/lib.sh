@@ -390,7 +390,9 @@ start_again() {
 wayland_programs() {
     local pid
     for pid in $(pgrep -x mysletka); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" && echo "$pid"
+        # (a start that is just ending may be gone by now)
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" &&
+            echo "$pid"
     done
 }
 

@@ -13,7 +13,9 @@
 #    client asks KWin while it is the active window (as Plasma's launchers
 #    do), and passes XDG_ACTIVATION_TOKEN;
 #  - a made-up token, or none, moves nothing, and the program runs on alone;
-#  - SIGTERM ends the program with status 0.
+#  - SIGTERM ends the program with status 0;
+#  - GNOME with Ubuntu's AppIndicator extension: a minimise puts the icon in
+#    the top bar, and a click on it brings the window back, focused.
 # usage: test_desktop.sh BINARY gnome|kwin
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
@@ -130,6 +132,9 @@ start_wayland_program() {
 start_wayland_program env WAYLAND_DEBUG=client "$BINARY"
 
 # ---- The main window, its caption and its id
+# (listed a moment before its first frame gives it a size)
+main_sized() { [ "$(column "$MAIN" 5)x$(column "$MAIN" 6)" = 417x346 ]; }
+wait_for 10 main_sized || true
 IFS=$'\t' read -r _ app_id mx my mw mh _ _ listed entry < <(window "$MAIN")
 [ "$mw $mh" = "417 346" ] || fail "the main window's frame is ${mw}x$mh: a title bar of the desktop's?"
 [ "$app_id" = "$APP_ID" ] || fail "the main window's app id is $app_id"
@@ -201,4 +206,43 @@ kill -TERM "$PROGRAM_PID"
 wait_program_exit 10 || fail "SIGTERM did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 grep -v '^\[ *[0-9]*\.[0-9]*\] ' "$E2E_TMP/program.log" | grep . && fail "the program printed the lines above"
+
+# ---- GNOME with Ubuntu's notification area (the AppIndicator extension)
+if [ "$DESKTOP" = gnome ]; then
+    # Both extensions on (the shell's EnableExtension would switch the other off).
+    gnome_eval "global.settings.set_strv('enabled-extensions',
+        ['mysletka-test@example.org', 'ubuntu-appindicators@ubuntu.com'])" >/dev/null
+    watcher() { gdbus call --session --dest org.freedesktop.DBus --object-path / \
+        --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher | grep -q true; }
+    wait_for 10 watcher || fail "the AppIndicator extension did not start its watcher"
+    start_wayland_program "$BINARY"
+    # The extension's icons in the top bar: "x y width height" of each.
+    indicators() {
+        gnome_eval 'Object.entries(imports.ui.main.panel.statusArea)
+            .filter(([k, a]) => k.startsWith("appindicator-") && a.visible && a.mapped)
+            .map(([k, a]) => { const [x, y] = a.get_transformed_position(); return [x, y, a.width, a.height]; })' |
+            tsv
+    }
+    has_indicator() { [ -n "$(indicators)" ]; }
+    [ -z "$(indicators)" ] || fail "an icon in the top bar before any minimise"
+    atspi press "$MYSLETKA_TITLE/Свернуть"
+    wait_for 10 no_window "$MAIN" || fail "the minimise did not hide the window into the top bar"
+    wait_for 10 has_indicator || fail "no icon in the top bar"
+    read -r ix iy iw ih < <(indicators | head -n1)
+    # A click from a virtual pointer of the shell's own.
+    gnome_eval "const C = imports.gi.Clutter;
+        const p = C.get_default_backend().get_default_seat().create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+        const t = global.get_current_time();
+        p.notify_absolute_motion(t, $ix + $iw / 2, $iy + $ih / 2);
+        p.notify_button(t + 10, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
+        p.notify_button(t + 20, C.BUTTON_PRIMARY, C.ButtonState.RELEASED); true" >/dev/null
+    wait_for 10 window "$MAIN" || fail "a click on the top bar's icon did not bring the window back"
+    wait_for 10 focused "$MAIN" || fail "back from the top bar but not focused"
+    no_indicator() { ! has_indicator; }
+    wait_for 10 no_indicator || fail "the icon stayed in the top bar"
+    kill -TERM "$PROGRAM_PID"
+    wait_program_exit 10 || fail "SIGTERM did not end the program"
+    [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+    grep . "$E2E_TMP/program.log" && fail "the program printed the lines above"
+fi
 echo "PASS: $DESKTOP"
