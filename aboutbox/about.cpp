@@ -146,7 +146,11 @@ QUrl webUrl(const QString &web)
 TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Abou"));
-    setWindowTitle(QStringLiteral("Abou"));
+    // The design's caption is never seen: the ellipse cuts the title bar away
+    // and the window has no taskbar entry. A desktop that lists it all the
+    // same shows the reader what the about button's hint promised.
+    setWindowTitle(Platform::listsEveryWindowByTitle() ? QStringLiteral("О программе")
+                                                       : QStringLiteral("Abou"));
     // Like the dialogs, it shares the program's one taskbar presence.
     Platform::setSkipTaskbar(this, true);
     setGeometry(192, 107, 544, 375);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/activation.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,6 +13,10 @@ namespace Platform {
 // the session bus, the application id; a later start finds it taken, asks its
 // holder to show its window and ends. Without a session bus every start runs on
 // its own. Nothing is written anywhere.
+//
+// The request is the desktops' own: org.freedesktop.Application's Activate on
+// the application id's object path, with the later start's launch tokens as
+// "activation-token" and "desktop-startup-id" in its platform data.
 class SingleInstance
 {
 public:
@@ -19,13 +25,14 @@ public:
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // Asks the running instance, if there is one, to show its window; true
-    // when it answered, and this start should then end. Otherwise this
-    // instance takes the name, so that later starts come to it.
-    bool activateRunning();
+    // Asks the running instance, if there is one, to show its window, handing
+    // it this start's tokens; true when it answered, and this start should
+    // then end. Otherwise this instance takes the name, so that later starts
+    // come to it.
+    bool activateRunning(const LaunchTokens &tokens = {});
 
-    // What a later start's request does here.
-    void setActivationHandler(std::function<void()> handler);
+    // What a later start's request does here, with the tokens it brought.
+    void setActivationHandler(std::function<void(const LaunchTokens &)> handler);
 
 private:
     class Private;

@@ -1,9 +1,11 @@
 // The instance check over the session bus: the application id is the bus
-// name, and its object offers one method, Activate.
+// name, and its object offers org.freedesktop.Application's Activate. Open and
+// ActivateAction are left out: the program opens no files and has no actions.
 #include "platform/singleinstance.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QVariantMap>
 
 namespace {
 
@@ -11,10 +13,9 @@ namespace {
 // this start runs on its own, rather than the reader waiting for nothing.
 constexpr int AnswerTimeoutMs = 5000;
 
-QString interfaceName(const QString &appId)
-{
-    return appId + QStringLiteral(".Instance");
-}
+const QString InterfaceName = QStringLiteral("org.freedesktop.Application");
+const QString TokenKey = QStringLiteral("activation-token");
+const QString StartupIdKey = QStringLiteral("desktop-startup-id");
 
 // The application id as an object path; a path element allows only ASCII
 // letters, digits and '_'.
@@ -36,14 +37,21 @@ QString objectPath(const QString &appId)
 class InstanceObject : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    std::function<void()> handler;
+    std::function<void(const Platform::LaunchTokens &)> handler;
 
 public slots:
-    Q_SCRIPTABLE void Activate()
+    Q_SCRIPTABLE void Activate(const QVariantMap &platformData)
     {
+        // Anything but a string under a known key is ignored.
+        Platform::LaunchTokens tokens;
+        if (platformData.value(TokenKey).typeId() == QMetaType::QString)
+            tokens.activationToken = platformData.value(TokenKey).toString();
+        if (platformData.value(StartupIdKey).typeId() == QMetaType::QString)
+            tokens.startupId = platformData.value(StartupIdKey).toString();
         if (handler)
-            handler();
+            handler(tokens);
     }
 };
 
@@ -73,7 +81,7 @@ SingleInstance::~SingleInstance()
     bus.unregisterObject(objectPath(d->appId));
 }
 
-bool SingleInstance::activateRunning()
+bool SingleInstance::activateRunning(const LaunchTokens &tokens)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -82,17 +90,22 @@ bool SingleInstance::activateRunning()
     // The object is in place before the name is ours, so that a start that
     // finds the name also finds the object.
     if (!d->registered) {
-        d->registered = bus.registerObject(path, interfaceName(d->appId), &d->object,
+        d->registered = bus.registerObject(path, InterfaceName, &d->object,
                                            QDBusConnection::ExportScriptableSlots);
         if (!d->registered)
             return false;
     }
     if (bus.registerService(d->appId))
         return false;
-    const QDBusMessage reply =
-        bus.call(QDBusMessage::createMethodCall(d->appId, path, interfaceName(d->appId),
-                                                QStringLiteral("Activate")),
-                 QDBus::Block, AnswerTimeoutMs);
+    QVariantMap platformData;
+    if (!tokens.activationToken.isEmpty())
+        platformData.insert(TokenKey, tokens.activationToken);
+    if (!tokens.startupId.isEmpty())
+        platformData.insert(StartupIdKey, tokens.startupId);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(d->appId, path, InterfaceName, QStringLiteral("Activate"));
+    call << platformData;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, AnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return true;
     // The running one ended meanwhile (take its place) or does not answer.
@@ -100,7 +113,7 @@ bool SingleInstance::activateRunning()
     return false;
 }
 
-void SingleInstance::setActivationHandler(std::function<void()> handler)
+void SingleInstance::setActivationHandler(std::function<void(const LaunchTokens &)> handler)
 {
     d->object.handler = std::move(handler);
 }

@@ -11,11 +11,11 @@ SingleInstance::SingleInstance(const QString &) : d(std::make_unique<Private>())
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::activateRunning()
+bool SingleInstance::activateRunning(const LaunchTokens &)
 {
     return false;
 }
 
-void SingleInstance::setActivationHandler(std::function<void()>) {}
+void SingleInstance::setActivationHandler(std::function<void(const LaunchTokens &)>) {}
 
 } // namespace Platform

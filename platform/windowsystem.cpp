@@ -9,6 +9,11 @@ bool onWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool listsEveryWindowByTitle()
+{
+    return onWayland();
+}
+
 bool systemMoveIsReliable()
 {
     return onWayland();

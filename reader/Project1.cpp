@@ -1,10 +1,12 @@
 // Мыслетка: a reader of Russian aphorisms and silly laws.
 
+#include "platform/activation.h"
 #include "platform/application.h"
 #include "platform/displayguard.h"
 #include "platform/quitsignals.h"
 #include "platform/searchrequests.h"
 #include "platform/singleinstance.h"
+#include "platform/windowsystem.h"
 #include "reader/Unit1.h"
 #include "reader/commandline.h"
 #include "reader/entrysearch.h"
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // What the launcher handed this start to bring a window forward with.
+    const Platform::LaunchTokens launchTokens = Platform::takeLaunchTokens();
     std::optional<Platform::DisplayGuard> displayGuard(std::in_place);
     TApplication app(argc, argv);
     displayGuard.reset();
@@ -58,11 +62,14 @@ int main(int argc, char *argv[])
     Platform::SearchRequests searchRequests(QStringLiteral(MYSLETKA_APP_ID));
     // A second start in the same session only brings the running one back.
     Platform::SingleInstance instance(QStringLiteral(MYSLETKA_APP_ID));
-    if (instance.activateRunning())
+    if (instance.activateRunning(launchTokens))
         return 0;
     const ProgramWindows windows = createWindows(app);
     std::unique_ptr<TMysletka> main(windows.main);
-    instance.setActivationHandler([window = main.get()] { window->bringBack(); });
+    instance.setActivationHandler([window = main.get()](const Platform::LaunchTokens &tokens) {
+        Platform::handOverLaunchTokens(tokens);
+        window->bringBack();
+    });
     searchRequests.setHandlers({
         [window = main.get()](int page, int start, int length) {
             window->showMatch(TReaderPage(page), start, length);
@@ -71,6 +78,12 @@ int main(int argc, char *argv[])
     });
 
     main->show();
+    // Qt's X11 plugin uses the startup id for the first window itself; on
+    // Wayland nothing sends the token at show.
+    if (Platform::onWayland() && !launchTokens.isEmpty()) {
+        Platform::handOverLaunchTokens(launchTokens);
+        Platform::activateOnFirstFrame(main.get());
+    }
     const int status = app.exec();
     Abou = nullptr;
     Mysletka = nullptr;

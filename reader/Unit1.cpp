@@ -3,6 +3,7 @@
 #include "config-mysletka.h"
 
 #include "documents/documents.h"
+#include "platform/activation.h"
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
 #include "reader/findstep.h"
@@ -298,7 +299,7 @@ void TMysletka::bringBack()
     if (isMinimized())
         showNormal();
     raise();
-    activateWindow();
+    Platform::activateWindow(this);
 }
 
 void TMysletka::showMatch(TReaderPage page, int start, int length)

@@ -1,5 +1,6 @@
 #include "tray/dcMinTray.h"
 
+#include "platform/activation.h"
 #include "platform/application.h"
 #include "platform/syscommand.h"
 #include "platform/taskbar.h"
@@ -246,7 +247,8 @@ void TDCMinTray::restoreFromTray()
     // was hidden with, as documented, so no bug to cite.
     m_form->showNormal();
     m_form->raise();
-    m_form->activateWindow();
+    // With the token a later start handed over, if any.
+    Platform::activateOnFirstFrame(m_form);
     showCompanions();
 }
 
@@ -301,7 +303,7 @@ void TDCMinTray::showCompanions()
         active =
             m_activeBefore && m_activeBefore->isVisible() ? m_activeBefore.data() : m_form.data();
     active->raise();
-    active->activateWindow();
+    Platform::activateOnFirstFrame(active);
 }
 
 void TDCMinTray::formDestroyed()

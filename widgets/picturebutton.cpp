@@ -130,19 +130,20 @@ private:
 
     QImage draw(const QSize &size)
     {
-        // Only a bitmap the build made: a reader handed a missing file warns
-        // on stderr before it fails.
+        // Read as PNG outright: guessing the format would load and ask every
+        // image plugin first.
+        // A size without a bitmap (Qt's own window decorations on GNOME ask
+        // for 22 pixels) is no warning: a reader of a missing file gives one.
         QFile file(pictureBitmapPath(m_shared->file, size));
-        if (file.exists() && file.open(QIODevice::ReadOnly)) {
-            // Read as PNG outright: guessing the format would load and ask
-            // every image plugin first.
+        QImage bitmap;
+        if (file.open(QIODevice::ReadOnly)) {
             QImageReader reader(&file, "png");
             reader.setAutoDetectImageFormat(false);
-            const QImage bitmap = reader.read();
-            if (!bitmap.isNull() && bitmap.size() == size) {
-                ++stats.fromBitmap;
-                return bitmap;
-            }
+            bitmap = reader.read();
+        }
+        if (!bitmap.isNull() && bitmap.size() == size) {
+            ++stats.fromBitmap;
+            return bitmap;
         }
         ++stats.fromSvg;
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

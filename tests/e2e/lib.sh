@@ -289,9 +289,11 @@ start_sway() {
     mkdir -m 700 "$SWAY_DIR"
     # sway frames a window that does not negotiate its decoration, as Qt's
     # frameless ones do not; desktops without server-side frames show none.
+    # An activation with a valid token focuses the window, as on other desktops
+    # (sway 1.7 only marks it urgent by default).
     printf '%s\n' 'output HEADLESS-1 resolution 1024x768 position 0 0' 'xwayland disable' \
         'default_border none' 'default_floating_border none' 'focus_follows_mouse no' \
-        >"$SWAY_DIR/config"
+        'focus_on_window_activation focus' >"$SWAY_DIR/config"
     chown -R nobody:nogroup "$SWAY_DIR"
     env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -410,3 +412,149 @@ sni_calls_change_nothing() {
         program_alive || fail "$method on the item ended the program"
     done
 }
+
+# --- Activation tokens ------------------------------------------------------
+
+# start_launcher: the launcher of token_launcher.py (a GTK window that obtains
+# tokens as GTK programs do) as the coprocess LAUNCHER; waits until it shows.
+start_launcher() {
+    require_python_modules /usr/bin/python3 gi
+    coproc LAUNCHER { NO_AT_BRIDGE=1 exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/token_launcher.py" \
+        2>"$E2E_TMP/launcher.log"; }
+    E2E_PIDS+=("$LAUNCHER_PID")
+    local reply
+    read -r -t 20 reply <&"${LAUNCHER[0]}" && [ "$reply" = mapped ] ||
+        fail "the launcher did not show: $(cat "$E2E_TMP/launcher.log")"
+}
+
+# launcher_read WORD: the launcher's next line must begin with WORD; sets
+# LAUNCHER_SAID to the rest. (A coprocess's pipes are not there in a subshell.)
+launcher_read() {
+    local word
+    read -r -t 20 word LAUNCHER_SAID <&"${LAUNCHER[0]}" || fail "the launcher did not answer"
+    [ "$word" = "$1" ] || fail "the launcher said '$word $LAUNCHER_SAID', not $1"
+}
+
+# launcher_token: sets TOKEN to a token the launcher obtains now (empty when refused).
+launcher_token() {
+    echo token >&"${LAUNCHER[1]}"
+    launcher_read token
+    TOKEN=$LAUNCHER_SAID
+}
+
+# start_again VAR=VALUE...: starts the program again with those launch
+# variables (and no others); it must hand over and end with status 0 within 10 s.
+start_again() {
+    local status=0
+    env -u XDG_ACTIVATION_TOKEN -u DESKTOP_STARTUP_ID "$@" timeout 10 "$BINARY" \
+        >>"$E2E_TMP/second.log" 2>&1 || status=$?
+    [ "$status" = 0 ] || fail "the second start ($*) ended with status $status"
+    [ -s "$E2E_TMP/second.log" ] && fail "the second start printed: $(cat "$E2E_TMP/second.log")"
+    return 0
+}
+
+# The running programs started on this Wayland display, one pid a line.
+wayland_programs() {
+    local pid
+    for pid in $(pgrep -x mysletka); do
+        # (a start that is just ending may be gone by now)
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" &&
+            echo "$pid"
+    done
+}
+
+# --- Wayland: GNOME Shell 43 and KWin 5.27, headless -------------------------
+
+# _wayland_home: a home and runtime folder of the test's own, no X display.
+_wayland_home() {
+    unset DISPLAY
+    export HOME="$E2E_TMP/home"
+    mkdir -p "$HOME"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# start_gnome: GNOME Shell headless on one 1024x768 virtual monitor, on the
+# test's session bus, with its overview hidden; exports WAYLAND_DISPLAY and
+# QT_QPA_PLATFORM=wayland. A test-only extension puts the shell in unsafe mode
+# for gnome_eval. Skips (77) when the shell cannot start, unless CI=true.
+start_gnome() {
+    require_tools gnome-shell gdbus dbus-daemon
+    require_python_modules /usr/bin/python3 dbus
+    _wayland_home
+    # In a container with /run/systemd/seats the shell asks logind on the system
+    # bus, and aborts without it: give it a private, empty one.
+    dbus-daemon --session --nofork --address="unix:path=$E2E_TMP/system_bus" \
+        >"$E2E_TMP/system_bus.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$E2E_TMP/system_bus"
+    local extension="$HOME/.local/share/gnome-shell/extensions/mysletka-test@example.org"
+    mkdir -p "$extension"
+    printf '%s\n' '{"uuid": "mysletka-test@example.org", "name": "Mysletka test",' \
+        '"description": "Lets the tests call Eval", "shell-version": ["43"]}' >"$extension/metadata.json"
+    printf '%s\n' 'function init() { return { enable() { global.context.unsafe_mode = true; },' \
+        'disable() { global.context.unsafe_mode = false; } }; }' >"$extension/extension.js"
+    # Set before the shell starts, so that what it launches has them too.
+    export WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland
+    gnome-shell --headless --wayland --no-x11 --virtual-monitor 1024x768 \
+        --wayland-display mysletka-gnome >"$E2E_TMP/gnome-shell.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    if ! wait_for 60 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties.Get org.gnome.Shell ShellVersion; then
+        desktop_unavailable "GNOME Shell did not start: $(tail -n3 "$E2E_TMP/gnome-shell.log")"
+    fi
+    # gnome-extensions enable would ask the extension-prefs service, which
+    # the shell's package does not start: ask the shell itself, again until the
+    # shell has read its extensions.
+    _gnome_unsafe() {
+        gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+            --method org.gnome.Shell.Extensions.EnableExtension mysletka-test@example.org &&
+            gnome_eval true
+    }
+    wait_for 30 _gnome_unsafe || fail "the shell does not run Eval (unsafe mode)"
+    # GNOME starts in the overview, where no window has the focus; and its
+    # banner for a session as root would cover the windows' tops.
+    gnome_eval 'Main.overview.hide(); Main.messageTray.bannerBlocked = true;
+        Main.messageTray.getSources().forEach(s => s.destroy())' >/dev/null
+}
+
+# gnome_eval JS: runs JS in GNOME Shell; prints its value as JSON.
+gnome_eval() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_shell.py" eval "$1"; }
+# gnome_screenshot FILE: the whole screen as a PNG.
+gnome_screenshot() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_shell.py" screenshot "$1"; }
+
+# desktop_unavailable MESSAGE: a desktop that cannot start here skips the test,
+# but fails it in CI (CI=true), where every desktop must run.
+desktop_unavailable() {
+    if [ "${CI:-}" = true ]; then fail "$1"; fi
+    echo "SKIP: $1" >&2
+    exit "$E2E_SKIP"
+}
+
+# start_kwin: KWin headless on a 1024x768 virtual output, on the test's session
+# bus; exports WAYLAND_DISPLAY, QT_QPA_PLATFORM=wayland and KWIN_LOG (where
+# KWin scripts print). Skips (77) when KWin cannot start, unless CI=true.
+start_kwin() {
+    require_tools kwin_wayland
+    require_python_modules /usr/bin/python3 dbus
+    _wayland_home
+    # /usr/bin/kwin_wayland carries a file capability that a container refuses
+    # to run: a copy of it (same file name, which KWin goes by) has none.
+    mkdir -p "$E2E_TMP/kwin"
+    cp /usr/bin/kwin_wayland "$E2E_TMP/kwin/kwin_wayland"
+    KWIN_LOG=$E2E_TMP/kwin.log
+    export QT_QPA_PLATFORM=wayland
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$E2E_TMP/kwin/kwin_wayland" --virtual --width 1024 \
+        --height 768 --socket mysletka-kwin --no-lockscreen >"$KWIN_LOG" 2>&1 &
+    E2E_PIDS+=("$!")
+    export WAYLAND_DISPLAY=mysletka-kwin KWIN_LOG
+    if ! wait_for 60 kwin_script 'return true'; then
+        desktop_unavailable "KWin did not start: $(tail -n3 "$KWIN_LOG")"
+    fi
+}
+
+# kwin_script JS: runs JS (a function body) as a KWin script; prints what it
+# returns as JSON.
+kwin_script() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" script "$1"; }
+# kwin_screenshot FILE: the whole screen as a PNG.
+kwin_screenshot() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" screenshot "$1"; }

@@ -84,8 +84,8 @@ grim "$E2E_TMP/main.png"
 
 # The about window: lime inside its ellipse, what lies beneath outside it.
 atspi press "$MYSLETKA_TITLE/О программе" window "О программе"
-wait_for 10 sway_window '^Abou$' || fail "the about button showed no about window"
-read -r ax ay aw ah _ < <(sway_window '^Abou$')
+wait_for 10 sway_window '^О программе$' || fail "the about button showed no about window"
+read -r ax ay aw ah _ < <(sway_window '^О программе$')
 [ "$aw $ah" = "544 375" ] || fail "the about window is ${aw}x$ah"
 about_looks_right() {
     grim "$E2E_TMP/about.png" &&
@@ -109,23 +109,23 @@ enters=$(pointer_events enter)
 pointer move $((ax + 140)) $((ay + 125)) click move $((ax + 145)) $((ay + 180))
 wait_for 5 more_pointer_events enter "$enters" || fail "the pointer's entering the ellipse was not heard of"
 [ "$(pointer_events button)" = "$buttons" ] || fail "a press outside the ellipse reached the program"
-window_at '^Abou$' "$ax" "$ay" || fail "a press outside the ellipse moved it"
+window_at '^О программе$' "$ax" "$ay" || fail "a press outside the ellipse moved it"
 
 # Dragged by its background (the system move); not by a label.
 drag $((ax + 145)) $((ay + 180)) 40 60
 [ "$MOVE_REQUESTED" = 1 ] || fail "a press on the about window's background asked for no move"
-wait_for 5 window_at '^Abou$' $((ax + 40)) $((ay + 60)) ||
-    fail "dragging the background moved the about window from $ax,$ay to $(sway_window '^Abou$')"
-read -r ax ay _ _ _ < <(sway_window '^Abou$')
+wait_for 5 window_at '^О программе$' $((ax + 40)) $((ay + 60)) ||
+    fail "dragging the background moved the about window from $ax,$ay to $(sway_window '^О программе$')"
+read -r ax ay _ _ _ < <(sway_window '^О программе$')
 drag $((ax + 152 + 4 + 20)) $((ay + 152 + 23 + 6)) -60 -40 1
 [ "$MOVE_REQUESTED" = 0 ] || fail "a press on a label asked for a move"
-window_at '^Abou$' "$ax" "$ay" ||
-    fail "a drag from a label moved the about window to $(sway_window '^Abou$')"
+window_at '^О программе$' "$ax" "$ay" ||
+    fail "a drag from a label moved the about window to $(sway_window '^О программе$')"
 grim "$E2E_TMP/about_dragged.png"
 
 # Its X hides it.
 atspi press "О программе/Выход" gone "О программе"
-wait_for 5 no_window '^Abou$' || fail "the about window still shows after its X"
+wait_for 5 no_window '^О программе$' || fail "the about window still shows after its X"
 
 # The find box and both choosers open and close.
 atspi press "$MYSLETKA_TITLE/Поиск текста" window "Найти"

@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""Talks to a KWin the tests started (lib.sh's start_kwin).
+
+usage: kwin.py LOG script JS      runs JS (a function body) as a KWin script and
+                                  prints what it returns as JSON; LOG is KWin's
+                                  output, where the script's print() lands
+       kwin.py LOG screenshot FILE  saves the screen as a PNG
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+import dbus
+
+bus = dbus.SessionBus()
+log, command, argument = sys.argv[1], sys.argv[2], sys.argv[3]
+
+
+def run_script(body):
+    marker = "mysletka-" + uuid.uuid4().hex
+    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as f:
+        f.write('print("%s " + JSON.stringify((function () { %s })()));\n' % (marker, body))
+        path = f.name
+    scripting = dbus.Interface(bus.get_object("org.kde.KWin", "/Scripting"), "org.kde.kwin.Scripting")
+    try:
+        scripting.loadScript(path, marker, signature="ss")
+        # Runs the scripts loaded and not yet running: this one.
+        scripting.start()
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            with open(log, errors="replace") as f:
+                for line in f:
+                    if marker + " " in line:
+                        return line.split(marker + " ", 1)[1].strip()
+            time.sleep(0.05)
+        sys.exit("the KWin script gave no answer")
+    finally:
+        scripting.unloadScript(marker)
+        os.unlink(path)
+
+
+def screenshot(path):
+    read_end, write_end = os.pipe()
+    shooter = dbus.Interface(bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
+                             "org.kde.KWin.ScreenShot2")
+    info = shooter.CaptureWorkspace({}, dbus.types.UnixFd(write_end))
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as f:
+        data = f.read()
+    width, height, stride = int(info["width"]), int(info["height"]), int(info["stride"])
+    # QImage's 32-bit formats: B, G, R, A in memory.
+    rows = b"".join(data[y * stride:y * stride + width * 4] for y in range(height))
+    subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "bgra:-",
+                    "-alpha", "off", path], input=rows, check=True)
+
+
+if command == "script":
+    print(run_script(argument))
+elif command == "screenshot":
+    screenshot(argument)
+else:
+    sys.exit("unknown command " + command)

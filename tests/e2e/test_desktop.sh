@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# The program on GNOME Shell 43 or KWin 5.27 (headless), as a reader there sees
+# it:
+#  - the main window shows its own caption and no title bar of the desktop's,
+#    under the desktop entry's id;
+#  - the about window is a smooth lime ellipse, listed as "О программе";
+#  - the find box and both choosers open and close;
+#  - minimised (there is no notification area), the window stays listed, and a
+#    second start brings it back, focused; covered by another window, a second
+#    start raises and focuses it. Each such start carries a token got the way
+#    the desktop's launchers get one: on GNOME the shell's own launch context
+#    for the desktop entry (it hands only DESKTOP_STARTUP_ID); on KWin a
+#    client asks KWin while it is the active window (as Plasma's launchers
+#    do), and passes XDG_ACTIVATION_TOKEN;
+#  - a made-up token, or none, moves nothing, and the program runs on alone;
+#  - SIGTERM ends the program with status 0;
+#  - GNOME with Ubuntu's AppIndicator extension: a minimise puts the icon in
+#    the top bar, and a click on it brings the window back, focused.
+# usage: test_desktop.sh BINARY gnome|kwin
+source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib.sh"
+BINARY=$1
+DESKTOP=$2
+HERE=$(dirname "$0")
+SOURCE_DIR=${MYSLETKA_SOURCE_DIR:-$HERE/../..}
+APP_ID=org.example.Mysletka
+
+# The desktop entry where the shell looks for it, its Exec a wrapper on PATH
+# that notes each start's launch variables and exit status.
+mkdir -p "$E2E_TMP/data/applications" "$E2E_TMP/bin"
+cp "$SOURCE_DIR/resources/$APP_ID.desktop" "$E2E_TMP/data/applications/"
+grep -qx 'StartupNotify=true' "$E2E_TMP/data/applications/$APP_ID.desktop" ||
+    fail "the desktop entry does not ask for startup notification"
+printf '%s\n' '#!/bin/sh' \
+    "echo \"start DESKTOP_STARTUP_ID=\${DESKTOP_STARTUP_ID:-} XDG_ACTIVATION_TOKEN=\${XDG_ACTIVATION_TOKEN:-}\" >>'$E2E_TMP/starts.log'" \
+    "'$(realpath "$BINARY")' \"\$@\" >>'$E2E_TMP/second.log' 2>&1" \
+    "echo \"status \$?\" >>'$E2E_TMP/starts.log'" >"$E2E_TMP/bin/mysletka"
+chmod +x "$E2E_TMP/bin/mysletka"
+export PATH="$E2E_TMP/bin:$PATH" XDG_DATA_DIRS="$E2E_TMP/data:/usr/local/share:/usr/share"
+
+# Rows as TSV: title, app id, x, y, width, height, focused, minimised, listed
+# (in the shell's window switcher or the task manager), desktop entry.
+tsv() {
+    /usr/bin/python3 -c 'import json, sys
+for row in json.load(sys.stdin):
+    print(*[str(v).lower() if isinstance(v, bool) else v for v in row], sep="\t")'
+}
+case "$DESKTOP" in
+gnome)
+    start_gnome
+    windows() {
+        gnome_eval 'global.get_window_actors().map(a => a.meta_window).map(w => {
+            const r = w.get_frame_rect();
+            const app = imports.gi.Shell.WindowTracker.get_default().get_window_app(w);
+            return [w.get_title(), w.get_wm_class(), r.x, r.y, r.width, r.height, w.has_focus(),
+                w.minimized, global.display.get_tab_list(imports.gi.Meta.TabList.NORMAL_ALL, null).includes(w),
+                app ? app.get_id() : ""];
+        })' | tsv
+    }
+    screenshot() { gnome_screenshot "$1"; }
+    # place_over TITLE X Y; focus TITLE (as a click would)
+    place_over() { gnome_eval "global.get_window_actors().map(a => a.meta_window)
+        .filter(w => w.get_title() == '$1').forEach(w => w.move_frame(true, $2, $3))" >/dev/null; }
+    focus() { gnome_eval "global.get_window_actors().map(a => a.meta_window)
+        .filter(w => w.get_title() == '$1')
+        .forEach(w => imports.ui.main.activateWindow(w, global.display.get_current_time_roundtrip()))" >/dev/null; }
+    ENTRY_ID=$APP_ID.desktop
+    ;;
+kwin)
+    start_kwin
+    windows() {
+        kwin_script 'return workspace.clientList().map(w => [w.caption, w.resourceClass,
+            w.frameGeometry.x, w.frameGeometry.y, w.frameGeometry.width, w.frameGeometry.height,
+            w == workspace.activeClient, w.minimized, !w.skipTaskbar, w.desktopFileName]);' | tsv
+    }
+    screenshot() { kwin_screenshot "$1"; }
+    place_over() { kwin_script "workspace.clientList().filter(w => w.caption == '$1').forEach(w => {
+        w.frameGeometry = {x: $2, y: $3, width: w.frameGeometry.width, height: w.frameGeometry.height}; });
+        return true;" >/dev/null; }
+    focus() { kwin_script "workspace.clientList().filter(w => w.caption == '$1')
+        .forEach(w => { workspace.activeClient = w; }); return true;" >/dev/null; }
+    ENTRY_ID=$APP_ID
+    ;;
+*) fail "usage: test_desktop.sh BINARY gnome|kwin" ;;
+esac
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+atspi() { /usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" "$@"; }
+MAIN=$TITLE_PATTERN
+ABOUT='^О программе$'
+# window TITLE_REGEX: the first listed window of that title (a TSV row).
+window() { windows | awk -F'\t' -v re="$1" '$1 ~ re { print; found = 1; exit } END { exit !found }'; }
+no_window() { ! window "$1" >/dev/null; }
+column() { window "$1" | cut -f"$2"; }
+focused() { [ "$(column "$1" 7)" = true ]; }
+minimised() { [ "$(column "$1" 8)" = true ]; }
+one_program() { [ "$(wayland_programs)" = "$PROGRAM_PID" ] || fail "programs now: $(wayland_programs | tr '\n' ' ')"; }
+sent_tokens() { grep -o 'xdg_activation_v1@[0-9]*\.activate("[^"]*"' "$E2E_TMP/program.log" | cut -d'"' -f2; }
+starts() { cat "$E2E_TMP/starts.log" 2>/dev/null | grep -c '^status ' || true; }
+
+# launch: a second start with a token, the way this desktop's launchers get one.
+launch() {
+    case "$DESKTOP" in
+    gnome)
+        local before
+        before=$(starts)
+        gnome_eval "imports.gi.Gio.DesktopAppInfo.new('$APP_ID.desktop').launch([],
+            global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1))" >/dev/null
+        wait_for 15 sh -c "[ \$(cat '$E2E_TMP/starts.log' 2>/dev/null | grep -c '^status ') -gt $before ]" ||
+            fail "the start by the shell did not end"
+        tail -n1 "$E2E_TMP/starts.log" | grep -qx 'status 0' || fail "the start by the shell: $(tail -n2 "$E2E_TMP/starts.log")"
+        TOKEN=$(grep '^start ' "$E2E_TMP/starts.log" | tail -n1 | sed 's/^start DESKTOP_STARTUP_ID=\([^ ]*\) .*/\1/')
+        [ -n "$TOKEN" ] || fail "the shell handed the start no startup id: $(tail -n2 "$E2E_TMP/starts.log")"
+        ;;
+    kwin)
+        focus launcher
+        wait_for 5 focused '^launcher$' || fail "the launcher is not the active window"
+        launcher_token
+        [ -n "$TOKEN" ] || fail "KWin gave the active launcher no token"
+        start_again "XDG_ACTIVATION_TOKEN=$TOKEN"
+        ;;
+    esac
+    [ -s "$E2E_TMP/second.log" ] && fail "the second start printed: $(cat "$E2E_TMP/second.log")"
+    return 0
+}
+
+start_wayland_program() {
+    "$@" >"$E2E_TMP/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    wait_for 30 window "$MAIN" || fail "the main window did not appear on $DESKTOP"
+}
+start_wayland_program env WAYLAND_DEBUG=client "$BINARY"
+
+# ---- The main window, its caption and its id
+# (listed a moment before its first frame gives it a size)
+main_sized() { [ "$(column "$MAIN" 5)x$(column "$MAIN" 6)" = 417x346 ]; }
+wait_for 10 main_sized || true
+IFS=$'\t' read -r _ app_id mx my mw mh _ _ listed entry < <(window "$MAIN")
+[ "$mw $mh" = "417 346" ] || fail "the main window's frame is ${mw}x$mh: a title bar of the desktop's?"
+[ "$app_id" = "$APP_ID" ] || fail "the main window's app id is $app_id"
+[ "$entry" = "$ENTRY_ID" ] || fail "the desktop matched the window to '$entry', not $ENTRY_ID"
+[ "$listed" = true ] || fail "the main window is not listed"
+wait_for 10 focused "$MAIN" || fail "the new main window is not focused"
+screenshot "$E2E_TMP/main.png"
+# The caption strip: the bold title in its raised box, on the button face
+# (the title's box is lighter than the strip around it).
+[ "$(convert "$E2E_TMP/main.png" -crop "417x19+$mx+$my" +repage -format '%[fx:mean>0.6]' info:)" = 1 ] ||
+    fail "no caption strip of the program's own at the top of the main window (main.png)"
+
+# ---- The about window: a smooth ellipse, listed under a reader's title
+atspi press "$MYSLETKA_TITLE/О программе" window "О программе"
+wait_for 10 window "$ABOUT" || fail "the about window is not listed as 'О программе': $(windows | cut -f1 | tr '\n' '|')"
+IFS=$'\t' read -r _ _ ax ay aw ah _ < <(window "$ABOUT")
+[ "$aw $ah" = "544 375" ] || fail "the about window is ${aw}x$ah"
+about_looks_right() {
+    screenshot "$E2E_TMP/about.png" &&
+        /usr/bin/python3 "$HERE/ellipse_check.py" "$E2E_TMP/main.png" "$E2E_TMP/about.png" "$ax" "$ay" 1
+}
+wait_for 5 about_looks_right || about_looks_right || fail "the about window's shape (about.png over main.png)"
+atspi press "О программе/Выход" gone "О программе"
+wait_for 5 no_window "$ABOUT" || fail "the about window is still listed after its X"
+
+# ---- The find box and both choosers open and close
+for step in "Поиск текста:Найти:Отмена" "Выбрать шрифт для текста:Шрифт:Отмена" \
+    "Цвет фона:Select Color|Выбор цвета:Cancel|Отмена"; do
+    IFS=: read -r button title cancel <<<"$step"
+    atspi press "$MYSLETKA_TITLE/$button" window "$title"
+    wait_for 5 window "^($title)\$" || fail "'$title' is not on the screen"
+    atspi press "$title/$cancel" gone "$title"
+    wait_for 5 no_window "^($title)\$" || fail "'$title' is still listed after $cancel"
+done
+
+# ---- Second starts
+start_launcher
+focus launcher
+place_over launcher $((mx + 40)) $((my + 40))
+wait_for 5 focused '^launcher$' || fail "the launcher did not take the focus"
+
+# A made-up token, or none: nothing moves.
+for variables in XDG_ACTIVATION_TOKEN=made-up-token DESKTOP_STARTUP_ID=made-up-id ""; do
+    start_again $variables
+    sleep 1
+    focused '^launcher$' || fail "a start with '${variables:-no token}' moved the focus"
+    one_program
+done
+sent_tokens | grep -qx made-up-token || fail "the made-up token was not even tried"
+
+# Covered by the launcher.
+launch
+wait_for 10 focused "$MAIN" || fail "a start with a token left the covered window unfocused"
+sent_tokens | grep -qxF "$TOKEN" || fail "the program did not send the token it was handed"
+one_program
+echo "$DESKTOP took the token $TOKEN for the covered window"
+
+# Minimised: still listed, and back with a token.
+atspi press "$MYSLETKA_TITLE/Свернуть"
+wait_for 10 minimised "$MAIN" || fail "the minimise button did not minimise the window"
+[ "$(column "$MAIN" 9)" = true ] || fail "the minimised window is no longer listed"
+launch
+wait_for 10 focused "$MAIN" || fail "a start with a token left the minimised window unfocused"
+minimised "$MAIN" && fail "focused but still minimised"
+sent_tokens | grep -qxF "$TOKEN" || fail "the program did not send the token it was handed"
+one_program
+
+kill -TERM "$PROGRAM_PID"
+wait_program_exit 10 || fail "SIGTERM did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+grep -v '^\[ *[0-9]*\.[0-9]*\] ' "$E2E_TMP/program.log" | grep . && fail "the program printed the lines above"
+
+# ---- GNOME with Ubuntu's notification area (the AppIndicator extension)
+if [ "$DESKTOP" = gnome ]; then
+    # Both extensions on (the shell's EnableExtension would switch the other off).
+    gnome_eval "global.settings.set_strv('enabled-extensions',
+        ['mysletka-test@example.org', 'ubuntu-appindicators@ubuntu.com'])" >/dev/null
+    watcher() { gdbus call --session --dest org.freedesktop.DBus --object-path / \
+        --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher | grep -q true; }
+    wait_for 10 watcher || fail "the AppIndicator extension did not start its watcher"
+    start_wayland_program "$BINARY"
+    # The extension's icons in the top bar: "x y width height" of each.
+    indicators() {
+        gnome_eval 'Object.entries(imports.ui.main.panel.statusArea)
+            .filter(([k, a]) => k.startsWith("appindicator-") && a.visible && a.mapped)
+            .map(([k, a]) => { const [x, y] = a.get_transformed_position(); return [x, y, a.width, a.height]; })' |
+            tsv
+    }
+    has_indicator() { [ -n "$(indicators)" ]; }
+    [ -z "$(indicators)" ] || fail "an icon in the top bar before any minimise"
+    atspi press "$MYSLETKA_TITLE/Свернуть"
+    wait_for 10 no_window "$MAIN" || fail "the minimise did not hide the window into the top bar"
+    wait_for 10 has_indicator || fail "no icon in the top bar"
+    read -r ix iy iw ih < <(indicators | head -n1)
+    # A click from a virtual pointer of the shell's own.
+    gnome_eval "const C = imports.gi.Clutter;
+        const p = C.get_default_backend().get_default_seat().create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+        const t = global.get_current_time();
+        p.notify_absolute_motion(t, $ix + $iw / 2, $iy + $ih / 2);
+        p.notify_button(t + 10, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
+        p.notify_button(t + 20, C.BUTTON_PRIMARY, C.ButtonState.RELEASED); true" >/dev/null
+    wait_for 10 window "$MAIN" || fail "a click on the top bar's icon did not bring the window back"
+    wait_for 10 focused "$MAIN" || fail "back from the top bar but not focused"
+    no_indicator() { ! has_indicator; }
+    wait_for 10 no_indicator || fail "the icon stayed in the top bar"
+    kill -TERM "$PROGRAM_PID"
+    wait_program_exit 10 || fail "SIGTERM did not end the program"
+    [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+    grep . "$E2E_TMP/program.log" && fail "the program printed the lines above"
+fi
+echo "PASS: $DESKTOP"
