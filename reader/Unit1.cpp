@@ -5,7 +5,7 @@
 #include "documents/documents.h"
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
-#include "reader/findstep.h"
+#include "reader/findinview.h"
 #include "reader/pagestate.h"
 #include "tray/dcMinTray.h"
 #include "widgets/bevel.h"
@@ -395,12 +395,12 @@ void TMysletka::SpeedButton8Click()
 
 void TMysletka::FindDialog1Find()
 {
-    findNext(aphorismView(), findBox(FindBox::Aphorisms));
+    findNextInWindow(aphorismView(), findBox(FindBox::Aphorisms));
 }
 
 void TMysletka::FindDialog2Find()
 {
-    findNext(Memo2, findBox(FindBox::Laws));
+    findNextInWindow(Memo2, findBox(FindBox::Laws));
 }
 
 void TMysletka::openSearch(TextView *view, FindDialog *dialog)
@@ -413,17 +413,7 @@ void TMysletka::openSearch(TextView *view, FindDialog *dialog)
     dialog->execute();
 }
 
-FindResult findNextInView(TextView *view, int start, const QString &findText, bool matchCase)
-{
-    const FindResult r = findNext(view->text(), start, findText, matchCase);
-    if (r.found)
-        view->setSelection(r.selStart, r.selLength);
-    else
-        view->setCaret(r.selStart);
-    return r;
-}
-
-void TMysletka::findNext(TextView *view, FindDialog *dialog)
+void TMysletka::findNextInWindow(TextView *view, FindDialog *dialog)
 {
     const QString findText = dialog->findText();
     const FindResult r = findNextInView(view, SearchStart, findText, dialog->matchCase());

@@ -8,7 +8,7 @@ class TestFindStep : public QObject
     Q_OBJECT
 private slots:
     void findNext_data();
-    void findNext();
+    void findNextInText();
     void consecutiveStepsSkipOverlaps();
     void lowerCaseMatchesQtSimpleMapping();
     void lowerCaseKeepsLengthAndSurrogates();
@@ -102,14 +102,14 @@ void TestFindStep::findNext_data()
         << false << 0 << 0 << 0;
 }
 
-void TestFindStep::findNext()
+void TestFindStep::findNextInText()
 {
     QFETCH(QString, text);
     QFETCH(int, start);
     QFETCH(QString, find);
     QFETCH(bool, matchCase);
 
-    const FindResult r = ::findNext(text, start, find, matchCase);
+    const FindResult r = ::findNextInText(text, start, find, matchCase);
     QTEST(r.found, "found");
     QTEST(r.selStart, "selStart");
     QTEST(r.selLength, "selLength");
@@ -120,15 +120,15 @@ void TestFindStep::findNext()
 void TestFindStep::consecutiveStepsSkipOverlaps()
 {
     const QString text = QStringLiteral("xАААА");
-    FindResult r = ::findNext(text, 1, QStringLiteral("аа"), false);
+    FindResult r = ::findNextInText(text, 1, QStringLiteral("аа"), false);
     QVERIFY(r.found);
     QCOMPARE(r.selStart, 1);
     QCOMPARE(r.nextStart, 3);
-    r = ::findNext(text, r.nextStart, QStringLiteral("аа"), false);
+    r = ::findNextInText(text, r.nextStart, QStringLiteral("аа"), false);
     QVERIFY(r.found);
     QCOMPARE(r.selStart, 3);
     QCOMPARE(r.nextStart, 5);
-    r = ::findNext(text, r.nextStart, QStringLiteral("аа"), false);
+    r = ::findNextInText(text, r.nextStart, QStringLiteral("аа"), false);
     QVERIFY(!r.found);
     QCOMPARE(r.selStart, 5);
     QCOMPARE(r.selLength, 0);
@@ -165,7 +165,7 @@ void TestFindStep::lowerCaseKeepsLengthAndSurrogates()
 
     // A non-BMP match keeps offsets in UTF-16 units.
     const QString text = QString::fromUtf16(in, 6);
-    const FindResult r = ::findNext(text, 0, QString::fromUtf16(u"\U00010428"), false);
+    const FindResult r = ::findNextInText(text, 0, QString::fromUtf16(u"\U00010428"), false);
     QVERIFY(r.found);
     QCOMPARE(r.selStart, 0);
     QCOMPARE(r.selLength, 2);
