@@ -7,14 +7,14 @@ class TestFindStep : public QObject
 {
     Q_OBJECT
 private slots:
-    void findNext_data();
+    void findNextInText_data();
     void findNextInText();
     void consecutiveStepsSkipOverlaps();
     void lowerCaseMatchesQtSimpleMapping();
     void lowerCaseKeepsLengthAndSurrogates();
 };
 
-void TestFindStep::findNext_data()
+void TestFindStep::findNextInText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("start");
