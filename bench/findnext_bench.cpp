@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
 
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     prepareApplication(app);
     const ProgramWindows windows = createWindows(app);
     windows.main->show();

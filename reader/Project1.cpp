@@ -1,5 +1,7 @@
 // Мыслетка: a reader of Russian aphorisms and silly laws.
 
+#include "config-mysletka.h"
+
 #include "platform/application.h"
 #include "platform/displayguard.h"
 #include "platform/singleinstance.h"
@@ -31,7 +33,7 @@ int main(int argc, char *argv[])
     }
 
     std::optional<Platform::DisplayGuard> displayGuard(std::in_place);
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     displayGuard.reset();
 
     prepareApplication(app);
@@ -44,8 +46,5 @@ int main(int argc, char *argv[])
     instance.setActivationHandler([window = main.get()] { window->bringBack(); });
 
     main->show();
-    const int status = app.exec();
-    Abou = nullptr;
-    Mysletka = nullptr;
-    return status;
+    return app.exec();
 }

@@ -35,8 +35,8 @@ public:
 
     CaptionBar *captionBar() const { return m_captionBar; }
 
-    // Sends the command to this window as a SysCommandEvent.
-    void sendSysCommand(SysCommandEvent::Command command);
+    // Sends the command to this window as a Platform::SysCommandEvent.
+    void sendSysCommand(Platform::SysCommandEvent::Command command);
 
 signals:
     // The window accepted a close, by whatever route it came.

@@ -15,14 +15,14 @@ class CommandWatcher : public QObject
 {
 public:
     explicit CommandWatcher(bool swallow) : m_swallow(swallow) {}
-    QList<SysCommandEvent::Command> seen;
+    QList<Platform::SysCommandEvent::Command> seen;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != SysCommandEvent::eventType())
+        if (event->type() != Platform::SysCommandEvent::eventType())
             return false;
-        seen << static_cast<SysCommandEvent *>(event)->command();
+        seen << static_cast<Platform::SysCommandEvent *>(event)->command();
         return m_swallow;
     }
 
@@ -215,10 +215,13 @@ private slots:
     {
         QTest::addColumn<int>("trigger");
         QTest::addColumn<int>("command");
-        QTest::newRow("minimise button") << int(MinimizeButton) << int(SysCommandEvent::ScMinimize);
-        QTest::newRow("close button") << int(CloseButton) << int(SysCommandEvent::ScClose);
-        QTest::newRow("menu Свернуть") << int(MenuMinimize) << int(SysCommandEvent::ScMinimize);
-        QTest::newRow("menu Закрыть") << int(MenuClose) << int(SysCommandEvent::ScClose);
+        QTest::newRow("minimise button")
+            << int(MinimizeButton) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("close button")
+            << int(CloseButton) << int(Platform::SysCommandEvent::ScClose);
+        QTest::newRow("menu Свернуть")
+            << int(MenuMinimize) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("menu Закрыть") << int(MenuClose) << int(Platform::SysCommandEvent::ScClose);
     }
 
     void commandsReachTheWindow()
@@ -231,8 +234,8 @@ private slots:
         QVERIFY(f.show());
 
         QVERIFY(f.trigger(Trigger(trigger)));
-        QCOMPARE(watcher.seen, QList{SysCommandEvent::Command(command)});
-        if (command == SysCommandEvent::ScMinimize) {
+        QCOMPARE(watcher.seen, QList{Platform::SysCommandEvent::Command(command)});
+        if (command == Platform::SysCommandEvent::ScMinimize) {
             QTRY_VERIFY(f.window.isMinimized());
         } else {
             QTRY_VERIFY(!f.window.isVisible());
@@ -252,7 +255,7 @@ private slots:
         QVERIFY(f.show());
 
         QVERIFY(f.trigger(Trigger(trigger)));
-        QCOMPARE(watcher.seen, QList{SysCommandEvent::Command(command)});
+        QCOMPARE(watcher.seen, QList{Platform::SysCommandEvent::Command(command)});
         QTest::qWait(50);
         QVERIFY(f.window.isVisible());
         QVERIFY(!f.window.isMinimized());
