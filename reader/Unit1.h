@@ -11,7 +11,6 @@ class FindDialog;
 class FontChooser;
 class PictureButton;
 class QColorDialog;
-class TAbou;
 class TopLineBevel;
 class TDCMinTray;
 class TextView;
@@ -113,6 +112,3 @@ private:
     int SearchStart = 0;          // of the one open find box (see FindBox)
     QColor m_background;          // last accepted background colour
 };
-
-extern TMysletka *Mysletka;
-extern TAbou *Abou;
