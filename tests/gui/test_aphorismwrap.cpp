@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
 
@@ -59,13 +60,7 @@ class TestAphorismWrap : public QObject
     std::unique_ptr<TMysletka> w;
 
 private slots:
-    void initTestCase()
-    {
-        Platform::installFontSubstitutions(aboutLabelTexts());
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
+    void initTestCase() { QVERIFY(startMainWindow(w)); }
 
     void cleanupTestCase() { w.reset(); }
 
@@ -109,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAphorismWrap)
+MYSLETKA_WINDOW_TEST_MAIN(TestAphorismWrap)
 #include "test_aphorismwrap.moc"

@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
@@ -29,13 +30,9 @@ class TestFocus : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
@@ -167,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFocus)
+MYSLETKA_WINDOW_TEST_MAIN(TestFocus)
 #include "test_focus.moc"

@@ -1,6 +1,7 @@
 #include "aboutbox/about.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
@@ -68,13 +69,9 @@ class TestKeyboard : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
         activate(w.get());
     }
 
@@ -232,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboard)
+MYSLETKA_WINDOW_TEST_MAIN(TestKeyboard)
 #include "test_keyboard.moc"

@@ -3,6 +3,7 @@
 #include "documents/documents.h"
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/captionbar.h"
 #include "widgets/finddialog.h"
@@ -80,14 +81,7 @@ class TestMysletka : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
-    void init()
-    {
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
+    void init() { QVERIFY(startMainWindow(w)); }
 
     void cleanup() { w.reset(); }
 
@@ -565,5 +559,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMysletka)
+MYSLETKA_WINDOW_TEST_MAIN(TestMysletka)
 #include "test_mysletka.moc"
