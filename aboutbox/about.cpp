@@ -5,6 +5,7 @@
 #include "platform/taskbar.h"
 #include "platform/windowsystem.h"
 #include "widgets/accessiblerole.h"
+#include "widgets/bevel.h"
 #include "widgets/captionbar.h"
 #include "widgets/colortaglabel.h"
 #include "widgets/framedwindow.h"
@@ -81,23 +82,6 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, cons
     setTextColor(label, color);
     return label;
 }
-
-// A sunken line along the top edge: a dark pixel row over a light one.
-class TopLineBevel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(0, 0, width() - 1, 0);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(0, 1, width() - 1, 1);
-    }
-};
 
 void openLink(const QUrl &url)
 {

@@ -10,6 +10,7 @@ class ColorTagLabel;
 class QGroupBox;
 class QLabel;
 class QToolButton;
+class TopLineBevel;
 
 // The contact links for an address as configured. The result is invalid unless
 // the link says exactly "mailto:<email>" or "http://<web>" with a plain host,
@@ -55,7 +56,7 @@ public:
     QLabel *Label3 = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QLabel *Label2 = nullptr;
-    QWidget *Bevel2 = nullptr;
+    TopLineBevel *Bevel2 = nullptr;
     QLabel *Label6 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     ColorTagLabel *RAhtLabel1 = nullptr;

@@ -1,5 +1,5 @@
 // One find-next step on page 1, as the main window runs it on its own view
-// (read the text back, findNext, select), against the floor: std::search of
+// (read the text back, findNextInText, select), against the floor: std::search of
 // the lower-cased needle over page 1's text, lower-cased once beforehand.
 //
 // Each round times a batch of program steps, then a batch of floor searches;
@@ -12,7 +12,7 @@
 #include "documents/documents.h"
 #include "platform/application.h"
 #include "reader/Unit1.h"
-#include "reader/findstep.h"
+#include "reader/findinview.h"
 #include "reader/startup.h"
 #include "widgets/textview.h"
 
@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 41;
 
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     prepareApplication(app);
     const ProgramWindows windows = createWindows(app);
     windows.main->show();
@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     for (qsizetype i = lines.size() - 1; i >= 0 && nearEnd.isEmpty(); --i) {
         const QString candidate = lines[i].left(16).toUpper();
         if (candidate.size() == 16 &&
-            findNext(text, 0, candidate, false).selStart > text.size() * 9 / 10)
+            findNextInText(text, 0, candidate, false).selStart > text.size() * 9 / 10)
             nearEnd = candidate;
     }
     if (nearEnd.isEmpty())
@@ -107,9 +107,9 @@ int main(int argc, char *argv[])
         {"hit near the end, ignore case", nearEnd, 0},
         {"hit at the start, ignore case", lines[0].left(12).toUpper(), 0},
     };
-    if (findNext(text, 0, cases[0].needle, false).found)
+    if (findNextInText(text, 0, cases[0].needle, false).found)
         fail("the miss needle occurs on page 1");
-    if (findNext(text, 0, cases[2].needle, false).selStart != 0)
+    if (findNextInText(text, 0, cases[2].needle, false).selStart != 0)
         fail("the start needle does not match at offset 0");
 
     std::printf("page 1: %lld characters; %d rounds\n", static_cast<long long>(text.size()),
@@ -119,9 +119,9 @@ int main(int argc, char *argv[])
     for (const Case &c : cases) {
         const std::u16string lowNeedle = lowered(c.needle);
         const qsizetype expected = floorSearch(lowText, c.start, lowNeedle);
-        const FindResult r = findNext(text, c.start, c.needle, false);
+        const FindResult r = findNextInText(text, c.start, c.needle, false);
         if ((expected >= 0) != r.found || (r.found && r.selStart != expected))
-            fail("findNext and the floor disagree");
+            fail("findNextInText and the floor disagree");
 
         // Enough calls per batch that a batch of floor searches lasts ~1 ms.
         programStep(view, c.start, c.needle); // first selection lays the page out
@@ -132,8 +132,9 @@ int main(int argc, char *argv[])
         std::vector<double> step, search, floor;
         for (int i = 0; i < rounds; ++i) {
             step.push_back(nsPerCall(calls, [&] { programStep(view, c.start, c.needle); }));
-            search.push_back(nsPerCall(
-                calls, [&] { sink = findNext(view->text(), c.start, c.needle, false).selStart; }));
+            search.push_back(nsPerCall(calls, [&] {
+                sink = findNextInText(view->text(), c.start, c.needle, false).selStart;
+            }));
             floor.push_back(
                 nsPerCall(calls, [&] { sink = floorSearch(lowText, c.start, lowNeedle); }));
         }
@@ -141,7 +142,8 @@ int main(int argc, char *argv[])
                     static_cast<long long>(expected), median(step), median(search), median(floor),
                     median(ratios(step, floor)));
     }
-    std::printf("step: text(), findNext, setSelection (setCaret on a miss), as the window does;\n"
-                "search: text() and findNext alone; floor: std::search over lower-cased text.\n");
+    std::printf(
+        "step: text(), findNextInText, setSelection (setCaret on a miss), as the window does;\n"
+        "search: text() and findNextInText alone; floor: std::search over lower-cased text.\n");
     return 0;
 }

@@ -9,7 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     prepareApplication(app);
     const ProgramWindows windows = createWindows(app);
     new FirstPaintProbe(windows.main);

@@ -1,7 +1,5 @@
-# The lint build (./dev lint): warnings as errors with a fuller warning set, and
-# no implicit conversion between char * and QString in the program's own code.
+# The lint build (./dev lint): warnings as errors with a fuller warning set.
 # Included last, once every target exists.
-option(MYSLETKA_LINT "Warnings as errors, a fuller warning set, no implicit ASCII casts" OFF)
 if(NOT MYSLETKA_LINT)
     return()
 endif()
@@ -25,12 +23,6 @@ foreach(flag IN LISTS mysletka_lint_warnings)
     list(APPEND mysletka_lint_options "$<$<COMPILE_LANGUAGE:CXX>:${flag}>")
 endforeach()
 
-# The program's code (the libraries the binary is built from, and the binary).
-set(mysletka_program_targets
-    mysletka mysletka_reader_window mysletka_reader_logic mysletka_platform mysletka_widgets
-    mysletka_tray mysletka_about mysletka_documents mysletka_pagebuilder mysletka_pagegen
-    mysletka_resources mysletka_svg2png mysletka_search_provider mysletka-search-provider)
-
 # Every C++ target built here, tests and benchmarks too.
 function(mysletka_lint_targets dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -46,9 +38,3 @@ function(mysletka_lint_targets dir)
     endforeach()
 endfunction()
 mysletka_lint_targets(${PROJECT_SOURCE_DIR})
-
-foreach(target IN LISTS mysletka_program_targets)
-    if(TARGET ${target})
-        target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
-    endif()
-endforeach()

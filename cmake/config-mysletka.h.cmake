@@ -8,3 +8,7 @@
 // The program's title (UTF-8): the caption, the tray tip and the name assistive
 // technology reads.
 #define MYSLETKA_TITLE "@MYSLETKA_TITLE@"
+
+// The desktop entry's id: docks match the windows to the entry by it, and a
+// second start finds the running program on the session bus by it.
+#define MYSLETKA_APP_ID "@MYSLETKA_APP_ID@"

@@ -41,7 +41,7 @@ void activateOnFirstFrame(QWidget *window);
 
 namespace ActivationBackend {
 // Ends the launch feedback of that startup id. One file per windowing system
-// defines it (activation_x11.cpp, or activation_dummy.cpp where there is none).
+// defines it (activation_x11.cpp, or activation_none.cpp where there is none).
 void completeStartup(const QString &startupId);
 } // namespace ActivationBackend
 

@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace Platform {
+
 QString titleFromProgramPath(const QString &path)
 {
     const QString name = QFileInfo(path).completeBaseName();
@@ -65,3 +67,5 @@ TApplication *application()
 {
     return qobject_cast<TApplication *>(QCoreApplication::instance());
 }
+
+} // namespace Platform

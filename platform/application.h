@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace Platform {
+
 // The application object: knows its main window (the first window given to
 // registerForm) and turns an exception escaping an event handler into a
 // failure box instead of ending the program.
@@ -42,3 +44,5 @@ QString withFullStop(const QString &message);
 // The running application object, or nullptr when the program runs on a plain
 // QApplication (as some tests do).
 TApplication *application();
+
+} // namespace Platform

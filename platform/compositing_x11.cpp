@@ -3,11 +3,9 @@
 #include "platform/compositing.h"
 
 #include "platform/windowsystem.h"
+#include "platform/xcbhelper.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -15,12 +13,9 @@ namespace Platform {
 
 bool windowsComposited()
 {
-    if (!qGuiApp)
-        return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t *c = Xcb::connection();
+    if (!c)
         return onWayland();
-    xcb_connection_t *c = x11->connection();
     // The screen Qt opened: the one DISPLAY names, 0 by default.
     char *host = nullptr;
     int display = 0;
@@ -29,21 +24,12 @@ bool windowsComposited()
         screen = 0;
     std::free(host);
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
-    if (!atom)
-        return false;
-    const xcb_atom_t selection = atom->atom;
-    std::free(atom);
+    const xcb_atom_t selection = Xcb::atom(c, name.constData(), true);
     if (selection == XCB_ATOM_NONE)
         return false; // nobody ever named it, so nobody owns it
-    xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    if (!owner)
-        return false;
-    const bool owned = owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    return owned;
+    const auto owner =
+        Xcb::reply(c, xcb_get_selection_owner_reply, xcb_get_selection_owner(c, selection));
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 } // namespace Platform

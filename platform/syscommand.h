@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+namespace Platform {
+
 // A window's system command (minimise, close...) as an event sent to the
 // top-level window before it acts. Whoever filters the window's events may
 // take the command over by accepting the event in its filter (returning true).
@@ -29,3 +31,5 @@ public:
 private:
     Command m_command;
 };
+
+} // namespace Platform

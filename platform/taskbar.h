@@ -15,7 +15,7 @@ bool skipsTaskbar(const QWidget *window);
 namespace TaskbarBackend {
 // Puts the window's stored wish on its native window now, and again whenever the
 // window is shown or gets a new native window. One file per windowing system
-// defines it (taskbar_x11.cpp, or taskbar_dummy.cpp where we know no hint).
+// defines it (taskbar_x11.cpp, or taskbar_none.cpp where we know no hint).
 void follow(QWidget *window);
 } // namespace TaskbarBackend
 

@@ -1,25 +1,24 @@
 // X11: the taskbar button follows the EWMH state _NET_WM_STATE_SKIP_TASKBAR.
 //
-// Window managers drop _NET_WM_STATE when a window is withdrawn (hidden), as
-// EWMH tells them to (no bug to cite), and a widget may get a new native window,
-// so a small keeper puts the stored wish back whenever the window is about to
-// be mapped: as a property while the window is unmapped (the window manager
-// reads it when it manages the window) and, once mapped, by client message to
-// the root window.
+// EWMH tells window managers to drop _NET_WM_STATE when a window is withdrawn
+// (hidden), and a widget may get a new native window, so a small keeper puts the stored wish back
+// whenever the window is about to be mapped: as a property while the window is unmapped (the window
+// manager reads it when it manages the window) and, once mapped, by client message to the root
+// window.
 #include "platform/taskbar.h"
 
-#include <QGuiApplication>
+#include "platform/xcbhelper.h"
+
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
+
+namespace Xcb = Platform::Xcb;
 
 constexpr const char *KeeperName = "_mysletka_skipTaskbarKeeper";
 
@@ -27,25 +26,6 @@ constexpr const char *KeeperName = "_mysletka_skipTaskbarKeeper";
 constexpr uint32_t NetWmStateRemove = 0;
 constexpr uint32_t NetWmStateAdd = 1;
 constexpr uint32_t SourceApplication = 1;
-
-xcb_connection_t *x11Connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 struct NetWmAtoms
 {
@@ -58,8 +38,8 @@ NetWmAtoms netWmAtoms(xcb_connection_t *c)
     static xcb_connection_t *cachedFor = nullptr;
     static NetWmAtoms cached;
     if (cachedFor != c) {
-        cached.state = internAtom(c, "_NET_WM_STATE");
-        cached.skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+        cached.state = Xcb::atom(c, "_NET_WM_STATE");
+        cached.skipTaskbar = Xcb::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
         cachedFor = c;
     }
     return cached;
@@ -67,23 +47,15 @@ NetWmAtoms netWmAtoms(xcb_connection_t *c)
 
 bool isMapped(xcb_connection_t *c, xcb_window_t window)
 {
-    xcb_get_window_attributes_reply_t *reply =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    if (!reply)
-        return false;
-    const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
-    std::free(reply);
-    return mapped;
+    const auto reply =
+        Xcb::reply(c, xcb_get_window_attributes_reply, xcb_get_window_attributes(c, window));
+    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 xcb_window_t rootOf(xcb_connection_t *c, xcb_window_t window)
 {
-    xcb_query_tree_reply_t *reply = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
-    if (!reply)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t root = reply->root;
-    std::free(reply);
-    return root;
+    const auto reply = Xcb::reply(c, xcb_query_tree_reply, xcb_query_tree(c, window));
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // Before mapping, the window's own property is what the window manager reads.
@@ -92,14 +64,12 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t window, const NetWmAto
                         bool skip)
 {
     std::vector<xcb_atom_t> states;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    if (reply) {
-        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            states.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
+    const auto reply =
+        Xcb::reply(c, xcb_get_property_reply,
+                   xcb_get_property(c, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024));
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        states.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
     }
     std::erase(states, atoms.skipTaskbar);
     if (skip)
@@ -140,7 +110,7 @@ enum class Moment
 
 void apply(QWidget *window, Moment moment)
 {
-    xcb_connection_t *c = x11Connection();
+    xcb_connection_t *c = Xcb::connection();
     if (!c || !window->isWindow() || !window->internalWinId())
         return;
     const NetWmAtoms atoms = netWmAtoms(c);

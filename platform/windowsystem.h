@@ -14,10 +14,10 @@ bool onWayland();
 bool listsEveryWindowByTitle();
 
 // Whether a frameless window is moved by QWindow::startSystemMove(). Wayland
-// lets a client move its window no other way. On xcb, Qt 6.4 can lose the
-// button release after a system move and leave the window stuck to the pointer
-// (seen here; we know of no Qt report to cite), and without a window manager it
-// does nothing: there a window follows the pointer by hand.
+// lets a client move its window no other way. On xcb, Qt 6.4 hands the drag to
+// the window manager (_NET_WM_MOVERESIZE) and can then miss the button release,
+// which leaves the window stuck to the pointer; without a window manager it
+// does nothing. There a window follows the pointer by hand.
 bool systemMoveIsReliable();
 
 } // namespace Platform

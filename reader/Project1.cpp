@@ -1,5 +1,7 @@
 // Мыслетка: a reader of Russian aphorisms and silly laws.
 
+#include "config-mysletka.h"
+
 #include "platform/activation.h"
 #include "platform/application.h"
 #include "platform/displayguard.h"
@@ -53,7 +55,7 @@ int main(int argc, char *argv[])
     // What the launcher handed this start to bring a window forward with.
     const Platform::LaunchTokens launchTokens = Platform::takeLaunchTokens();
     std::optional<Platform::DisplayGuard> displayGuard(std::in_place);
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     displayGuard.reset();
 
     prepareApplication(app);
@@ -84,8 +86,5 @@ int main(int argc, char *argv[])
         Platform::handOverLaunchTokens(launchTokens);
         Platform::activateOnFirstFrame(main.get());
     }
-    const int status = app.exec();
-    Abou = nullptr;
-    Mysletka = nullptr;
-    return status;
+    return app.exec();
 }

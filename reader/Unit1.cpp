@@ -6,7 +6,7 @@
 #include "platform/activation.h"
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
-#include "reader/findstep.h"
+#include "reader/findinview.h"
 #include "reader/pagestate.h"
 #include "tray/dcMinTray.h"
 #include "widgets/bevel.h"
@@ -21,10 +21,10 @@
 #include <QColorDialog>
 #include <QShortcut>
 
+#include <algorithm>
 #include <utility>
-
-TMysletka *Mysletka = nullptr;
-TAbou *Abou = nullptr;
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -33,7 +33,7 @@ namespace {
 constexpr int CaptionIndent = 37;
 const QString Title = QStringLiteral(MYSLETKA_TITLE);
 const QString Caption = QString(CaptionIndent, QLatin1Char(' ')) + Title;
-const QColor ClLime(0x00, 0xFF, 0x00);
+const QColor clLime(0x00, 0xFF, 0x00);
 
 // The scheme's dark 3-D shadow, behind pages 1 and laws. Qt's shadow role is the
 // ordinary 3-D shadow; the dark one is half as bright (dark grey in a light scheme).
@@ -58,61 +58,282 @@ void setViewColors(TextView *view, const QColor &text, const QColor &background)
     view->setPalette(palette);
 }
 
-// What a screen reader says for each control, the caption strip's own buttons
-// included. Without a name, a picture button is named by its hint.
-struct AccessibleText
+// The window's controls, one row each, listed bottom to top as they are
+// stacked. Everything about a control that the design fixes is in its row;
+// createControls() makes them all from it, in one place. A control that
+// code reaches by name is bound to its typed member; a new control needs
+// none unless some code must reach it.
+enum class Kind
 {
-    QWidget *widget;
-    const char *name;
-    const char *description;
+    View,    // a text view showing a document
+    Picture, // a flat picture button
+    TopLine  // a bevel drawn as a line along its top edge
 };
 
-void setAccessibleTexts(TMysletka *w)
+using Member = std::variant<std::monostate, TextView * TMysletka::*, PictureButton * TMysletka::*,
+                            TopLineBevel * TMysletka::*>;
+
+struct Control
 {
-    w->setAccessibleName(Title);
-    for (PictureButton *button : w->findChildren<PictureButton *>())
-        button->setAccessibleName(button->hint());
-    const CaptionBar *caption = w->glCaption1;
-    const AccessibleText texts[] = {
-        {w->Memo1, "Афоризмы, страница 1", nullptr},
-        {w->Memo3, "Афоризмы, страница 2", nullptr},
-        {w->Memo2, "Дурацкие законы", nullptr},
-        {w->Button2, nullptr, "Первая страница афоризмов"},
-        {w->Button1, nullptr, "Вторая страница афоризмов"},
-        {w->SpeedButton3, nullptr, "Найти текст на странице афоризмов (Ctrl+F, далее F3)"},
-        {w->SpeedButton8, "Поиск в законах", "Найти текст на странице законов (Ctrl+F, далее F3)"},
-        {w->SpeedButton4, nullptr, "Шрифт первой страницы афоризмов"},
-        {w->SpeedButton5, nullptr, "Цвет фона всех страниц"},
-        {w->SpeedButton7, nullptr, "Показать афоризмы"},
-        {w->SpeedButton6, nullptr, "Показать дурацкие законы"},
-        {w->SpeedButton2, nullptr, "Окно с описанием программы и адресами автора"},
-        {w->SpeedButton1, "Выход", "Закрыть программу"},
-        {caption->iconButton(), "Системное меню", nullptr},
-        {caption->minimizeButton(), "Свернуть", "Спрятать окно в область уведомлений"},
-        {caption->closeButton(), "Закрыть", "Закрыть программу"},
-    };
-    for (const AccessibleText &t : texts) {
-        if (t.name)
-            t.widget->setAccessibleName(QString::fromUtf8(t.name));
-        if (t.description)
-            t.widget->setAccessibleDescription(QString::fromUtf8(t.description));
-    }
+    const char *name; // the design's name, also the object name
+    Member member;    // the typed member it is bound to, if any
+    Kind kind;
+    QRect geometry; // in the client area
+    // Picture buttons: the picture (resources/icons/NAME.svg) and its size.
+    const char *picture = nullptr;
+    QSize pictureSize = {};
+    const char *hint = nullptr; // shown on hover; a button without a name is read by it
+    // What a screen reader says: null name means the hint.
+    const char *accessibleName = nullptr;
+    const char *accessibleDescription = nullptr;
+    void (TMysletka::*click)() = nullptr;
+    // Where Tab reaches it: controls are visited by rising key (numbered in
+    // tens, so a new control fits between two); -1 takes no focus. Tab goes
+    // through the views, then the page buttons, then the toolbar from left to
+    // right, skipping hidden and disabled controls.
+    int tab = -1;
+    // Views: the document shown and the background behind it.
+    TReaderPage document = rpPage1;
+    QColor (*background)() = nullptr;
+};
+
+constexpr Control controls[] = {
+    {.name = "Memo2",
+     .member = &TMysletka::Memo2,
+     .kind = Kind::View,
+     .geometry = {0, 0, 407, 241},
+     .accessibleName = "Дурацкие законы",
+     .tab = 20,
+     .document = rpLaws,
+     .background = cl3DDkShadow},
+    {.name = "Memo1",
+     .member = &TMysletka::Memo1,
+     .kind = Kind::View,
+     .geometry = {0, 0, 407, 241},
+     .accessibleName = "Афоризмы, страница 1",
+     .tab = 10,
+     .document = rpPage1,
+     .background = cl3DDkShadow},
+    // Lies over page 1's view: showing it covers page 1.
+    {.name = "Memo3",
+     .member = &TMysletka::Memo3,
+     .kind = Kind::View,
+     .geometry = {0, 0, 409, 241},
+     .accessibleName = "Афоризмы, страница 2",
+     .tab = 30,
+     .document = rpPage2,
+     .background = clWindowFrame},
+    {.name = "Button2",
+     .member = &TMysletka::Button2,
+     .kind = Kind::Picture,
+     .geometry = {160, 244, 41, 17},
+     .picture = "prev-page",
+     .pictureSize = {32, 32},
+     .hint = "Предыдущая страница",
+     .accessibleDescription = "Первая страница афоризмов",
+     .click = &TMysletka::Button2Click,
+     .tab = 40},
+    {.name = "Button1",
+     .member = &TMysletka::Button1,
+     .kind = Kind::Picture,
+     .geometry = {208, 244, 41, 17},
+     .picture = "next-page",
+     .pictureSize = {32, 32},
+     .hint = "Следующая страница",
+     .accessibleDescription = "Вторая страница афоризмов",
+     .click = &TMysletka::Button1Click,
+     .tab = 50},
+    // Its lower rows lie under the toolbar's top rows, which must still take
+    // their clicks.
+    {.name = "Bevel1",
+     .member = &TMysletka::Bevel1,
+     .kind = Kind::TopLine,
+     .geometry = {8, 263, 393, 9}},
+    {.name = "SpeedButton3",
+     .member = &TMysletka::SpeedButton3,
+     .kind = Kind::Picture,
+     .geometry = {8, 269, 49, 49},
+     .picture = "search",
+     .pictureSize = {45, 45},
+     .hint = "Поиск текста",
+     .accessibleDescription = "Найти текст на странице афоризмов (Ctrl+F, далее F3)",
+     .click = &TMysletka::SpeedButton3Click,
+     .tab = 60},
+    // In SpeedButton3's place, shown instead of it on the laws page.
+    {.name = "SpeedButton8",
+     .member = &TMysletka::SpeedButton8,
+     .kind = Kind::Picture,
+     .geometry = {8, 269, 49, 49},
+     .picture = "search-laws",
+     .pictureSize = {45, 45},
+     .accessibleName = "Поиск в законах",
+     .accessibleDescription = "Найти текст на странице законов (Ctrl+F, далее F3)",
+     .click = &TMysletka::SpeedButton8Click,
+     .tab = 70},
+    {.name = "SpeedButton4",
+     .member = &TMysletka::SpeedButton4,
+     .kind = Kind::Picture,
+     .geometry = {64, 269, 49, 50},
+     .picture = "font",
+     .pictureSize = {45, 45},
+     .hint = "Выбрать шрифт для текста",
+     .accessibleDescription = "Шрифт первой страницы афоризмов",
+     .click = &TMysletka::SpeedButton4Click,
+     .tab = 80},
+    {.name = "SpeedButton5",
+     .member = &TMysletka::SpeedButton5,
+     .kind = Kind::Picture,
+     .geometry = {120, 269, 57, 49},
+     .picture = "background",
+     .pictureSize = {45, 45},
+     .hint = "Цвет фона",
+     .accessibleDescription = "Цвет фона всех страниц",
+     .click = &TMysletka::SpeedButton5Click,
+     .tab = 90},
+    {.name = "SpeedButton7",
+     .member = &TMysletka::SpeedButton7,
+     .kind = Kind::Picture,
+     .geometry = {184, 269, 57, 49},
+     .picture = "tab-aphorisms",
+     .pictureSize = {45, 45},
+     .hint = "Перейти на вкладку Мыслетка",
+     .accessibleDescription = "Показать афоризмы",
+     .click = &TMysletka::SpeedButton7Click,
+     .tab = 100},
+    {.name = "SpeedButton6",
+     .member = &TMysletka::SpeedButton6,
+     .kind = Kind::Picture,
+     .geometry = {240, 269, 57, 49},
+     .picture = "tab-laws",
+     .pictureSize = {45, 45},
+     .hint = "Перейти на вкладку Дурацкие законы",
+     .accessibleDescription = "Показать дурацкие законы",
+     .click = &TMysletka::SpeedButton6Click,
+     .tab = 110},
+    {.name = "SpeedButton2",
+     .member = &TMysletka::SpeedButton2,
+     .kind = Kind::Picture,
+     .geometry = {312, 269, 33, 49},
+     .picture = "about",
+     .pictureSize = {50, 50},
+     .hint = "О программе",
+     .accessibleDescription = "Окно с описанием программы и адресами автора",
+     .click = &TMysletka::SpeedButton2Click,
+     .tab = 120},
+    {.name = "SpeedButton1",
+     .member = &TMysletka::SpeedButton1,
+     .kind = Kind::Picture,
+     .geometry = {352, 269, 57, 50},
+     .picture = "exit",
+     .pictureSize = {55, 45},
+     .accessibleName = "Выход",
+     .accessibleDescription = "Закрыть программу",
+     .click = &TMysletka::SpeedButton1Click,
+     .tab = 130},
+};
+
+// The table's own rules, checked by the compiler: no two controls share a tab
+// key, every picture button has a picture, a handler and a tab key, and a
+// bound member's type is the row's kind.
+constexpr bool tabKeysAreUnique()
+{
+    for (const Control &c : controls)
+        for (const Control &d : controls)
+            if (&c != &d && c.tab >= 0 && c.tab == d.tab)
+                return false;
+    return true;
 }
 
-// Tab goes through the views, then the page buttons, then the toolbar from left
-// to right; hidden and disabled controls are skipped on the way. The buttons take
-// the focus from Tab only, so a click still leaves it in the text.
-void setTabOrder(TMysletka *w)
+constexpr bool kindsAreComplete()
 {
-    QWidget *const order[] = {w->Memo1,        w->Memo2,        w->Memo3,        w->Button2,
-                              w->Button1,      w->SpeedButton3, w->SpeedButton8, w->SpeedButton4,
-                              w->SpeedButton5, w->SpeedButton7, w->SpeedButton6, w->SpeedButton2,
-                              w->SpeedButton1};
-    for (QWidget *control : order)
-        if (qobject_cast<PictureButton *>(control))
-            control->setFocusPolicy(Qt::TabFocus);
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (const Control &c : controls) {
+        const bool bound = !std::holds_alternative<std::monostate>(c.member);
+        switch (c.kind) {
+        case Kind::View:
+            if (!c.background ||
+                (bound && !std::holds_alternative<TextView * TMysletka::*>(c.member)))
+                return false;
+            break;
+        case Kind::Picture:
+            if (!c.picture || !c.click || c.tab < 0 ||
+                (bound && !std::holds_alternative<PictureButton * TMysletka::*>(c.member)))
+                return false;
+            break;
+        case Kind::TopLine:
+            if (c.tab >= 0 ||
+                (bound && !std::holds_alternative<TopLineBevel * TMysletka::*>(c.member)))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+static_assert(tabKeysAreUnique(), "two controls share a tab key");
+static_assert(kindsAreComplete(), "a control's columns and member must fit its kind");
+
+// The caption strip's own buttons belong to it, not to the table: only what a
+// screen reader says of them is this window's.
+void setCaptionAccessibleTexts(const CaptionBar *caption)
+{
+    caption->iconButton()->setAccessibleName(QStringLiteral("Системное меню"));
+    caption->minimizeButton()->setAccessibleName(QStringLiteral("Свернуть"));
+    caption->minimizeButton()->setAccessibleDescription(
+        QStringLiteral("Спрятать окно в область уведомлений"));
+    caption->closeButton()->setAccessibleName(QStringLiteral("Закрыть"));
+    caption->closeButton()->setAccessibleDescription(QStringLiteral("Закрыть программу"));
+}
+
+QString fromUtf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Makes one row's control in the window's client area and binds it to its member.
+QWidget *createControl(TMysletka *w, QWidget *client, const Control &c)
+{
+    QWidget *control = nullptr;
+    switch (c.kind) {
+    case Kind::View: {
+        auto *view = new TextView(client);
+        view->setFont(Platform::windowFont());
+        setViewColors(view, clLime, c.background());
+        view->setLines(Documents::lines(c.document));
+        if (auto member = std::get_if<TextView * TMysletka::*>(&c.member))
+            w->*(*member) = view;
+        control = view;
+        break;
+    }
+    case Kind::Picture: {
+        const QString hint = fromUtf8(c.hint);
+        auto *button = new PictureButton(
+            client, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.picture)), c.pictureSize,
+            hint);
+        // A button is named by its hint unless its row names it.
+        button->setAccessibleName(hint);
+        // Buttons take the focus from Tab only, so a click still leaves it in the text.
+        button->setFocusPolicy(Qt::TabFocus);
+        QObject::connect(button, &QAbstractButton::clicked, w, c.click);
+        if (auto member = std::get_if<PictureButton * TMysletka::*>(&c.member))
+            w->*(*member) = button;
+        control = button;
+        break;
+    }
+    case Kind::TopLine: {
+        auto *bevel = new TopLineBevel(client);
+        if (auto member = std::get_if<TopLineBevel * TMysletka::*>(&c.member))
+            w->*(*member) = bevel;
+        control = bevel;
+        break;
+    }
+    }
+    control->setObjectName(QLatin1String(c.name));
+    control->setGeometry(c.geometry);
+    if (c.accessibleName)
+        control->setAccessibleName(QString::fromUtf8(c.accessibleName));
+    if (c.accessibleDescription)
+        control->setAccessibleDescription(QString::fromUtf8(c.accessibleDescription));
+    return control;
 }
 
 // A find box is built the first time its search is used and then kept, with
@@ -149,88 +370,28 @@ void TMysletka::createControls()
     glCaption1 = captionBar();
     glCaption1->setObjectName(QStringLiteral("glCaption1"));
 
-    QWidget *client = clientArea();
-
     // The find boxes and the font and colour choosers are built on first use
     // and then kept, with their state: nobody sees them at start.
     m_background = Qt::black;
-
-    auto button = [client](const char *name, const char *svg, QRect geometry, QSize picture,
-                           const QString &hint) {
-        auto *b = new PictureButton(
-            client, QStringLiteral(":/icons/%1.svg").arg(QLatin1String(svg)), picture, hint);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(geometry);
-        return b;
-    };
-
-    SpeedButton1 = button("SpeedButton1", "exit", {352, 269, 57, 50}, {55, 45}, {});
-    SpeedButton2 = button("SpeedButton2", "about", {312, 269, 33, 49}, {50, 50},
-                          QStringLiteral("О программе"));
-    SpeedButton3 = button("SpeedButton3", "search", {8, 269, 49, 49}, {45, 45},
-                          QStringLiteral("Поиск текста"));
-    SpeedButton4 = button("SpeedButton4", "font", {64, 269, 49, 50}, {45, 45},
-                          QStringLiteral("Выбрать шрифт для текста"));
-    SpeedButton5 = button("SpeedButton5", "background", {120, 269, 57, 49}, {45, 45},
-                          QStringLiteral("Цвет фона"));
 
     DCMinTray1 = new TDCMinTray(this);
     DCMinTray1->setObjectName(QStringLiteral("DCMinTray1"));
     DCMinTray1->setHint(Title);
 
-    SpeedButton6 = button("SpeedButton6", "tab-laws", {240, 269, 57, 49}, {45, 45},
-                          QStringLiteral("Перейти на вкладку Дурацкие законы"));
-    SpeedButton7 = button("SpeedButton7", "tab-aphorisms", {184, 269, 57, 49}, {45, 45},
-                          QStringLiteral("Перейти на вкладку Мыслетка"));
+    // Made bottom to top, so each control lies over those before it.
+    QWidget *const client = clientArea();
+    std::vector<std::pair<int, QWidget *>> tabOrder;
+    for (const Control &c : controls) {
+        QWidget *control = createControl(this, client, c);
+        if (c.tab >= 0)
+            tabOrder.emplace_back(c.tab, control);
+    }
+    std::sort(tabOrder.begin(), tabOrder.end());
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 
-    auto view = [client](const char *name, TReaderPage page, QRect geometry,
-                         const QColor &background) {
-        auto *v = new TextView(client);
-        v->setObjectName(QLatin1String(name));
-        v->setGeometry(geometry);
-        v->setFont(Platform::windowFont());
-        setViewColors(v, ClLime, background);
-        v->setLines(Documents::lines(page));
-        return v;
-    };
-    // Created bottom to top: page 2's view lies over page 1's.
-    Memo2 = view("Memo2", rpLaws, {0, 0, 407, 241}, cl3DDkShadow());
-    Memo1 = view("Memo1", rpPage1, {0, 0, 407, 241}, cl3DDkShadow());
-    Memo3 = view("Memo3", rpPage2, {0, 0, 409, 241}, clWindowFrame());
-
-    Bevel1 = new TopLineBevel(client);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(8, 263, 393, 9);
-
-    Button1 = button("Button1", "next-page", {208, 244, 41, 17}, {32, 32},
-                     QStringLiteral("Следующая страница"));
-    Button2 = button("Button2", "prev-page", {160, 244, 41, 17}, {32, 32},
-                     QStringLiteral("Предыдущая страница"));
-
-    SpeedButton8 = button("SpeedButton8", "search-laws", {8, 269, 49, 49}, {45, 45}, {});
-
-    // Stacked bottom to top as designed: the bevel's lower rows lie under the
-    // toolbar's top rows, which must still take their clicks.
-    QWidget *const bottomToTop[] = {Memo2,        Memo1,        Memo3,        Button2,
-                                    Button1,      Bevel1,       SpeedButton3, SpeedButton8,
-                                    SpeedButton4, SpeedButton5, SpeedButton7, SpeedButton6,
-                                    SpeedButton2, SpeedButton1};
-    for (QWidget *control : bottomToTop)
-        control->raise();
-
-    connect(SpeedButton1, &QAbstractButton::clicked, this, &TMysletka::SpeedButton1Click);
-    connect(SpeedButton2, &QAbstractButton::clicked, this, &TMysletka::SpeedButton2Click);
-    connect(SpeedButton3, &QAbstractButton::clicked, this, &TMysletka::SpeedButton3Click);
-    connect(SpeedButton4, &QAbstractButton::clicked, this, &TMysletka::SpeedButton4Click);
-    connect(SpeedButton5, &QAbstractButton::clicked, this, &TMysletka::SpeedButton5Click);
-    connect(SpeedButton6, &QAbstractButton::clicked, this, &TMysletka::SpeedButton6Click);
-    connect(SpeedButton7, &QAbstractButton::clicked, this, &TMysletka::SpeedButton7Click);
-    connect(SpeedButton8, &QAbstractButton::clicked, this, &TMysletka::SpeedButton8Click);
-    connect(Button1, &QAbstractButton::clicked, this, &TMysletka::Button1Click);
-    connect(Button2, &QAbstractButton::clicked, this, &TMysletka::Button2Click);
-
-    setAccessibleTexts(this);
-    ::setTabOrder(this);
+    setAccessibleName(Title);
+    setCaptionAccessibleTexts(glCaption1);
     addShortcuts();
     showPage(rpPage1);
 }
@@ -438,12 +599,12 @@ void TMysletka::SpeedButton8Click()
 
 void TMysletka::FindDialog1Find()
 {
-    findNext(aphorismView(), findBox(FindBox::Aphorisms));
+    findNextInWindow(aphorismView(), findBox(FindBox::Aphorisms));
 }
 
 void TMysletka::FindDialog2Find()
 {
-    findNext(Memo2, findBox(FindBox::Laws));
+    findNextInWindow(Memo2, findBox(FindBox::Laws));
 }
 
 void TMysletka::openSearch(TextView *view, FindDialog *dialog)
@@ -456,17 +617,7 @@ void TMysletka::openSearch(TextView *view, FindDialog *dialog)
     dialog->execute();
 }
 
-FindResult findNextInView(TextView *view, int start, const QString &findText, bool matchCase)
-{
-    const FindResult r = findNext(view->text(), start, findText, matchCase);
-    if (r.found)
-        view->setSelection(r.selStart, r.selLength);
-    else
-        view->setCaret(r.selStart);
-    return r;
-}
-
-void TMysletka::findNext(TextView *view, FindDialog *dialog)
+void TMysletka::findNextInWindow(TextView *view, FindDialog *dialog)
 {
     const QString findText = dialog->findText();
     const FindResult r = findNextInView(view, SearchStart, findText, dialog->matchCase());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/readerpage.h"
-#include "reader/findstep.h"
 #include "reader/pagestate.h"
 #include "widgets/framedwindow.h"
 
@@ -12,7 +11,6 @@ class FindDialog;
 class FontChooser;
 class PictureButton;
 class QColorDialog;
-class TAbou;
 class TopLineBevel;
 class TDCMinTray;
 class TextView;
@@ -115,19 +113,11 @@ private:
     // A search button: search from the caret, seed the box with the selection
     // and open it below the view.
     void openSearch(TextView *view, FindDialog *dialog);
-    // A box's Find Next: one step from SearchStart; on a miss, ask whether to
-    // keep the box open.
-    void findNext(TextView *view, FindDialog *dialog);
+    // The window's step for a box's Find Next: the view step from SearchStart;
+    // on a miss, ask whether to keep the box open.
+    void findNextInWindow(TextView *view, FindDialog *dialog);
 
     TReaderPage m_page = rpPage1; // the page showing
     int SearchStart = 0;          // of the one open find box (see FindBox)
     QColor m_background;          // last accepted background colour
 };
-
-// One find-next step on a view: searches its full text from start and selects
-// the match, or puts the caret where the search ended. The main window's Find
-// Next runs it, and so does the find-next benchmark.
-FindResult findNextInView(TextView *view, int start, const QString &findText, bool matchCase);
-
-extern TMysletka *Mysletka;
-extern TAbou *Abou;

@@ -172,7 +172,7 @@ void lowerCaseInPlace(const char16_t *src, char16_t *dst, qsizetype length)
         dst[i] = lowerAt(table, src, i, 0, length);
 }
 
-FindResult findNext(const QString &text, int start, const QString &findText, bool matchCase)
+FindResult findNextInText(const QString &text, int start, const QString &findText, bool matchCase)
 {
     const qsizetype length = text.size();
     const qsizetype from = std::clamp<qsizetype>(start, 0, length);

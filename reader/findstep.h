@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// One find-next step over a view's full text, without the view.
+// The pure step: one find-next step over a view's full text, without the view.
 struct FindResult
 {
     bool found;
@@ -16,7 +16,7 @@ struct FindResult
 // the selection to a caret at start (clamped into the text) and keeps start.
 // Without matchCase both sides are lower-cased character by character, keeping
 // every character's offset, so the selection length is the find text's length.
-FindResult findNext(const QString &text, int start, const QString &findText, bool matchCase);
+FindResult findNextInText(const QString &text, int start, const QString &findText, bool matchCase);
 
 // Lower-cases src into dst (same length), one UTF-16 unit for one: simple
 // Unicode mapping; a character whose lower case would change its UTF-16 length,

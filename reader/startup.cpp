@@ -1,5 +1,7 @@
 #include "reader/startup.h"
 
+#include "config-mysletka.h"
+
 #include "aboutbox/about.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
@@ -10,7 +12,7 @@
 
 #include <QGuiApplication>
 
-void prepareApplication(TApplication &app)
+void prepareApplication(Platform::TApplication &app)
 {
     Platform::installQtTranslation(app);
     // Wayland's app id, and the entry docks match the windows to (on X11 the
@@ -23,15 +25,13 @@ void prepareApplication(TApplication &app)
     Platform::keepNoSettings();
 }
 
-ProgramWindows createWindows(TApplication &app)
+ProgramWindows createWindows(Platform::TApplication &app)
 {
     ProgramWindows windows;
     windows.main = new TMysletka;
-    Mysletka = windows.main;
     app.registerForm(windows.main);
 
     windows.about = new TAbou(windows.main);
-    Abou = windows.about;
     QObject::connect(windows.main, &TMysletka::aboutRequested, windows.about, &TAbou::showInFront);
 
     // Closing the main window ends the program, and nothing else does. Left to

@@ -1,6 +1,8 @@
 #pragma once
 
+namespace Platform {
 class TApplication;
+}
 class TAbou;
 class TMysletka;
 
@@ -15,9 +17,9 @@ struct ProgramWindows
 // Sets up the application object for the program's windows: Qt's Russian
 // texts, design fonts, an orderly exit on termination signals, and no
 // settings read or written.
-void prepareApplication(TApplication &app);
+void prepareApplication(Platform::TApplication &app);
 
 // Creates both windows. The caller owns the main window; the about window is
 // its child and goes with it. From then on the program ends when, and only
 // when, the main window closes.
-ProgramWindows createWindows(TApplication &app);
+ProgramWindows createWindows(Platform::TApplication &app);

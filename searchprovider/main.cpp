@@ -4,6 +4,8 @@
 // QtDBus, not the reader's widgets, pictures and fonts.
 #include "searchprovider/provider.h"
 
+#include "config-mysletka.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 

@@ -1,5 +1,7 @@
 #include "searchprovider/provider.h"
 
+#include "config-mysletka.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>

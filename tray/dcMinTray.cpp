@@ -2,39 +2,22 @@
 
 #include "platform/activation.h"
 #include "platform/application.h"
+#include "platform/notificationhost.h"
 #include "platform/syscommand.h"
 #include "platform/taskbar.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#ifdef MYSLETKA_HAVE_DBUS
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#endif
-
 namespace {
-
-// Qt shows its icon through the D-Bus StatusNotifierItem protocol when this
-// service is on the session bus; that tray never reports a double click. No Qt
-// bug to cite: the protocol's Activate carries no click count.
-bool statusNotifierTrayInUse()
-{
-#ifdef MYSLETKA_HAVE_DBUS
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    return bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
-#else
-    return false;
-#endif
-}
 
 class SystemTrayIcon final : public TTrayIcon
 {
 public:
     // Qt picks the kind of tray when the icon is created; ask at the same time.
-    SystemTrayIcon() : m_statusNotifier(statusNotifierTrayInUse()) {}
+    // Its D-Bus tray never reports a double click: the StatusNotifierItem
+    // protocol's Activate carries no click count.
+    SystemTrayIcon() : m_statusNotifier(Platform::statusNotifierHostRunning()) {}
 
     bool isAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
     bool reportsDoubleClick() const override { return !m_statusNotifier; }
@@ -129,7 +112,7 @@ void TDCMinTray::loaded()
 {
     if (m_attached)
         return;
-    TApplication *app = application();
+    Platform::TApplication *app = Platform::application();
     if (!DCMinTray::shouldAttach(m_designing, parent(), app ? app->mainForm() : nullptr))
         return;
     m_form = static_cast<QWidget *>(parent());
@@ -178,11 +161,11 @@ bool TDCMinTray::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_form || watched != m_form)
         return false;
-    if (event->type() == SysCommandEvent::eventType()) {
+    if (event->type() == Platform::SysCommandEvent::eventType()) {
         // Without a notification area the window minimises as usual, so the
         // reader can always get it back.
-        const auto *command = static_cast<const SysCommandEvent *>(event);
-        if (command->command() != SysCommandEvent::ScMinimize || !m_icon->isAvailable())
+        const auto *command = static_cast<const Platform::SysCommandEvent *>(event);
+        if (command->command() != Platform::SysCommandEvent::ScMinimize || !m_icon->isAvailable())
             return false;
         minimizeToTray();
         return true;
@@ -243,8 +226,8 @@ void TDCMinTray::restoreFromTray()
     Platform::setSkipTaskbar(m_form, false);
     // Without a position of its own the window manager may place it anew.
     m_form->move(m_restorePos);
-    // show() alone may map it iconic: it keeps the minimised state the window
-    // was hidden with, as documented, so no bug to cite.
+    // Qt keeps the minimised state a window was hidden with, so show() alone
+    // would map it iconic: showNormal() clears that state.
     m_form->showNormal();
     m_form->raise();
     // With the token a later start handed over, if any.

@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/windowsystem.h"
 #include "widgets/accessiblerole.h"
+#include "widgets/bevel.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -19,21 +20,6 @@ namespace {
 constexpr int IconSize = 16;
 constexpr QSize ButtonSize(16, 14);
 constexpr int Margin = 2;
-
-// A two-pixel 3-D edge, outer ring first, each as top-left / bottom-right colour.
-void drawEdge(QPainter &p, const QRect &r, const QColor &outerTopLeft,
-              const QColor &outerBottomRight, const QColor &innerTopLeft,
-              const QColor &innerBottomRight)
-{
-    const auto ring = [&p](const QRect &q, const QColor &topLeft, const QColor &bottomRight) {
-        p.fillRect(q.left(), q.top(), q.width(), 1, topLeft);
-        p.fillRect(q.left(), q.top(), 1, q.height(), topLeft);
-        p.fillRect(q.left(), q.bottom(), q.width(), 1, bottomRight);
-        p.fillRect(q.right(), q.top(), 1, q.height(), bottomRight);
-    };
-    ring(r, outerTopLeft, outerBottomRight);
-    ring(r.adjusted(1, 1, -1, -1), innerTopLeft, innerBottomRight);
-}
 
 // The dotted rectangle that shows which caption control has the keyboard.
 void drawFocus(QPainter &p, const QWidget *w, const QRect &r)
@@ -87,8 +73,7 @@ protected:
             drawEdge(p, r, pal.color(QPalette::Shadow), pal.color(QPalette::Light),
                      pal.color(QPalette::Dark), pal.color(QPalette::Midlight));
         else
-            drawEdge(p, r, pal.color(QPalette::Midlight), pal.color(QPalette::Shadow),
-                     pal.color(QPalette::Light), pal.color(QPalette::Dark));
+            drawRaisedEdge(p, r, pal);
 
         const QPoint offset = sunken ? QPoint(1, 1) : QPoint(0, 0);
         if (isEnabled()) {

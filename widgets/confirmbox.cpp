@@ -29,11 +29,11 @@ public:
     }
 };
 
-// Qt centres a box before QMessageBox settles its size in its show event,
-// which leaves it off centre on X11; centre it again then, before it is
-// mapped, on the screen the reader is working on. Only the first time: a box
-// that comes back from the tray with its window comes back where it was. Seen
-// with Qt 6.4 on xcb; we know of no Qt report to cite.
+// Qt 6.4 centres a box before QMessageBox settles its size in its show event,
+// so on X11 it is mapped off centre by the size change; centre it again then,
+// before it is mapped, on the screen the reader is working on. Only the first
+// time: a box that comes back from the tray with its window comes back where
+// it was.
 class ConfirmMessageBox : public QMessageBox
 {
 public:

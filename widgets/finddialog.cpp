@@ -114,9 +114,9 @@ bool FindDialog::event(QEvent *event)
     const bool handled = QDialog::event(event);
     // On X11 the frame of a window never shown is unknown, so the first move()
     // puts the client area at the point and the frame lands above and left of
-    // it. Once the window manager has framed the box, put the frame there, as
-    // every later opening does. Qt's window geometry notes say as much for X11,
-    // so there is no bug to cite.
+    // it (Qt documents this for X11: the frame is known only once the window
+    // manager has framed the window). Once it has, put the frame there, as
+    // every later opening does.
     if (m_framePending && frameGeometry().topLeft() != geometry().topLeft()) {
         m_framePending = false;
         if (m_position && pos() != *m_position)

@@ -1,6 +1,7 @@
 #include "widgets/framedwindow.h"
 
 #include "widgets/accessiblerole.h"
+#include "widgets/bevel.h"
 #include "widgets/captionbar.h"
 #include "widgets/placement.h"
 
@@ -26,9 +27,10 @@ FramedWindow::FramedWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_systemMenu = new QMenu(this);
     m_systemMenu->setObjectName(QStringLiteral("SystemMenu"));
     m_systemMenu->addAction(QStringLiteral("Свернуть"), this,
-                            [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
-    QAction *close = m_systemMenu->addAction(QStringLiteral("Закрыть"), this,
-                                             [this] { sendSysCommand(SysCommandEvent::ScClose); });
+                            [this] { sendSysCommand(Platform::SysCommandEvent::ScMinimize); });
+    QAction *close = m_systemMenu->addAction(QStringLiteral("Закрыть"), this, [this] {
+        sendSysCommand(Platform::SysCommandEvent::ScClose);
+    });
     m_systemMenu->setDefaultAction(close);
     // Closed without a command, the menu leaves the keyboard where it was; a
     // screen reader is told so, or it would stay silent.
@@ -36,9 +38,9 @@ FramedWindow::FramedWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
             [this] { QTimer::singleShot(0, this, &FramedWindow::announceFocus); });
 
     connect(m_captionBar, &CaptionBar::minimizeClicked, this,
-            [this] { sendSysCommand(SysCommandEvent::ScMinimize); });
+            [this] { sendSysCommand(Platform::SysCommandEvent::ScMinimize); });
     connect(m_captionBar, &CaptionBar::closeClicked, this,
-            [this] { sendSysCommand(SysCommandEvent::ScClose); });
+            [this] { sendSysCommand(Platform::SysCommandEvent::ScClose); });
     connect(m_captionBar, &CaptionBar::systemMenuRequested, m_systemMenu, [this](QPoint at) {
         m_systemMenu->popup(at);
         // Opened from the keyboard, it starts on its first command,
@@ -93,21 +95,21 @@ void FramedWindow::setCaptionIcon(const QIcon &icon)
     m_captionBar->setIcon(icon);
 }
 
-void FramedWindow::sendSysCommand(SysCommandEvent::Command command)
+void FramedWindow::sendSysCommand(Platform::SysCommandEvent::Command command)
 {
-    SysCommandEvent event(command);
+    Platform::SysCommandEvent event(command);
     QCoreApplication::sendEvent(this, &event);
 }
 
 bool FramedWindow::event(QEvent *event)
 {
     // Reached only when no filter on the window took the command over.
-    if (event->type() == SysCommandEvent::eventType()) {
-        switch (static_cast<SysCommandEvent *>(event)->command()) {
-        case SysCommandEvent::ScMinimize:
+    if (event->type() == Platform::SysCommandEvent::eventType()) {
+        switch (static_cast<Platform::SysCommandEvent *>(event)->command()) {
+        case Platform::SysCommandEvent::ScMinimize:
             showMinimized();
             break;
-        case SysCommandEvent::ScClose:
+        case Platform::SysCommandEvent::ScClose:
             close();
             break;
         }
@@ -166,15 +168,7 @@ void FramedWindow::paintEvent(QPaintEvent *)
     p.fillRect(r, pal.color(QPalette::Button));
     p.fillRect(clientRect(), pal.color(QPalette::Window));
 
-    // Raised outer edge: light top-left, dark shadow bottom-right, two rings.
-    const auto ring = [&p](const QRect &q, const QColor &topLeft, const QColor &bottomRight) {
-        p.fillRect(q.left(), q.top(), q.width(), 1, topLeft);
-        p.fillRect(q.left(), q.top(), 1, q.height(), topLeft);
-        p.fillRect(q.left(), q.bottom(), q.width(), 1, bottomRight);
-        p.fillRect(q.right(), q.top(), 1, q.height(), bottomRight);
-    };
-    ring(r, pal.color(QPalette::Midlight), pal.color(QPalette::Shadow));
-    ring(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+    drawRaisedEdge(p, r, pal);
 }
 
 void FramedWindow::resizeEvent(QResizeEvent *event)

@@ -35,8 +35,8 @@ public:
 
     CaptionBar *captionBar() const { return m_captionBar; }
 
-    // Sends the command to this window as a SysCommandEvent.
-    void sendSysCommand(SysCommandEvent::Command command);
+    // Sends the command to this window as a Platform::SysCommandEvent.
+    void sendSysCommand(Platform::SysCommandEvent::Command command);
 
     // First shown, the window keeps its place if it fits on the screen, or
     // moves the least distance that brings it wholly on it.

@@ -202,7 +202,7 @@ void dump(const char *what, const std::u16string &s)
 // One step from start; returns where the next one begins, or nothing after a miss.
 bool checkStep(const Case &c, const QString &text, const QString &find, int &start)
 {
-    const FindResult r = findNext(text, start, find, c.matchCase);
+    const FindResult r = findNextInText(text, start, find, c.matchCase);
     const long long length = static_cast<long long>(c.text.size());
     const long long expected = referenceFind(c, start);
     if (expected < 0) {

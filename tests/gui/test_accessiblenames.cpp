@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -35,11 +36,11 @@ class TestAccessibleNames : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TMysletka> w;
-    std::unique_ptr<TAbou> about;
+    TAbou *about = nullptr; // the main window's, as the program makes it
 
     QWidget *control(const QString &window, const QString &name) const
     {
-        QWidget *top = window == "about" ? static_cast<QWidget *>(about.get()) : w.get();
+        QWidget *top = window == "about" ? static_cast<QWidget *>(about) : w.get();
         return top->objectName() == name ? top : top->findChild<QWidget *>(name);
     }
 
@@ -48,14 +49,14 @@ private slots:
 
     void initTestCase()
     {
-        Platform::installFontSubstitutions(aboutLabelTexts());
-        w = std::make_unique<TMysletka>();
-        about = std::make_unique<TAbou>();
+        QVERIFY(startMainWindow(w));
+        about = w->findChild<TAbou *>();
+        QVERIFY(about);
     }
 
     void cleanupTestCase()
     {
-        about.reset();
+        about = nullptr;
         w.reset();
     }
 
@@ -118,7 +119,7 @@ private slots:
     // A control added later without a name shows up here.
     void everyControlIsNamed()
     {
-        for (QWidget *top : {static_cast<QWidget *>(w.get()), static_cast<QWidget *>(about.get())})
+        for (QWidget *top : {static_cast<QWidget *>(w.get()), static_cast<QWidget *>(about)})
             for (QWidget *widget : top->findChildren<QWidget *>()) {
                 if (widget->window() != top)
                     continue; // the find boxes and choosers are windows of their own
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessibleNames)
+MYSLETKA_WINDOW_TEST_MAIN(TestAccessibleNames)
 #include "test_accessiblenames.moc"

@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "widgets/picturebutton.h"
 #include "widgets/textview.h"
 
@@ -62,13 +63,7 @@ class TestAphorismWrap : public QObject
 private slots:
     void init() { failOnAnyWarning(); }
 
-    void initTestCase()
-    {
-        Platform::installFontSubstitutions(aboutLabelTexts());
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
+    void initTestCase() { QVERIFY(startMainWindow(w)); }
 
     void cleanupTestCase() { w.reset(); }
 
@@ -110,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAphorismWrap)
+MYSLETKA_WINDOW_TEST_MAIN(TestAphorismWrap)
 #include "test_aphorismwrap.moc"

@@ -106,13 +106,13 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(titleFromProgramPath(path), title);
+        QCOMPARE(Platform::titleFromProgramPath(path), title);
     }
 
     void titleOfThisProgram()
     {
-        QVERIFY(application());
-        QCOMPARE(application()->title(), QStringLiteral("Test_application"));
+        QVERIFY(Platform::application());
+        QCOMPARE(Platform::application()->title(), QStringLiteral("Test_application"));
     }
 
     void fullStop_data()
@@ -137,15 +137,15 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        QCOMPARE(withFullStop(message), shown);
+        QCOMPARE(Platform::withFullStop(message), shown);
     }
 
     void firstRegisteredFormIsMain()
     {
         QWidget first, second;
-        application()->registerForm(&first);
-        application()->registerForm(&second);
-        QCOMPARE(application()->mainForm(), &first);
+        Platform::application()->registerForm(&first);
+        Platform::application()->registerForm(&second);
+        QCOMPARE(Platform::application()->mainForm(), &first);
     }
 
     void failureInHandlerShowsBoxAndGoesOn_data()
@@ -201,7 +201,7 @@ private slots:
             deliver(target, way);
             QTRY_COMPARE(closer.seen, 1);
             QCOMPARE(closer.text, shown);
-            QCOMPARE(closer.caption, application()->title());
+            QCOMPARE(closer.caption, Platform::application()->title());
             QCOMPARE(closer.icon, QMessageBox::Critical);
             QCOMPARE(closer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QCOMPARE(closer.buttonCount, 1);
@@ -220,7 +220,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     TestApplication test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -80,9 +80,10 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == SysCommandEvent::eventType()) {
+        if (event->type() == Platform::SysCommandEvent::eventType()) {
             ++commandsSeen;
-            if (static_cast<SysCommandEvent *>(event)->command() == SysCommandEvent::ScMinimize)
+            if (static_cast<Platform::SysCommandEvent *>(event)->command() ==
+                Platform::SysCommandEvent::ScMinimize)
                 showMinimized();
             return true;
         }
@@ -94,7 +95,7 @@ protected:
 // the window went to the tray.
 bool requestMinimize(QWidget *window)
 {
-    SysCommandEvent command(SysCommandEvent::ScMinimize);
+    Platform::SysCommandEvent command(Platform::SysCommandEvent::ScMinimize);
     QCoreApplication::sendEvent(window, &command);
     return !window->isVisible();
 }
@@ -144,8 +145,8 @@ void TestDCMinTray::init()
 {
     failOnAnyWarning();
     // Every test starts without a main window: the last one's windows are gone.
-    QVERIFY(application());
-    QVERIFY(!application()->mainForm());
+    QVERIFY(Platform::application());
+    QVERIFY(!Platform::application()->mainForm());
 }
 
 std::unique_ptr<TestDCMinTray::Fixture> TestDCMinTray::attachedFixture(const QString &hint)
@@ -153,7 +154,7 @@ std::unique_ptr<TestDCMinTray::Fixture> TestDCMinTray::attachedFixture(const QSt
     auto f = std::make_unique<Fixture>();
     f->tray = new TDCMinTray(f->form.get(), std::make_unique<FakeTrayIcon>(f->log));
     f->tray->setHint(hint);
-    application()->registerForm(f->form.get());
+    Platform::application()->registerForm(f->form.get());
     f->tray->loaded();
     f->form->show();
     if (!QTest::qWaitForWindowExposed(f->form.get()))
@@ -197,9 +198,9 @@ void TestDCMinTray::attaches()
                            : owner == "child" ? static_cast<QObject *>(&child)
                                               : &object;
     if (mainForm == "owner")
-        application()->registerForm(&window);
+        Platform::application()->registerForm(&window);
     else if (mainForm == "other")
-        application()->registerForm(&other);
+        Platform::application()->registerForm(&other);
 
     auto log = std::make_shared<IconLog>();
     auto *tray = new TDCMinTray(ownerObject, std::make_unique<FakeTrayIcon>(log));
@@ -209,7 +210,7 @@ void TestDCMinTray::attaches()
     // Attached means the window's minimise request is taken over.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    SysCommandEvent command(SysCommandEvent::ScMinimize);
+    Platform::SysCommandEvent command(Platform::SysCommandEvent::ScMinimize);
     QCoreApplication::sendEvent(&window, &command);
     QCOMPARE(log->shown, expected);
     QCOMPARE(window.commandsSeen, expected ? 0 : 1);
@@ -246,7 +247,7 @@ void TestDCMinTray::otherSystemCommandsPassOn()
 {
     auto f = attachedFixture();
     QVERIFY(f);
-    SysCommandEvent command(SysCommandEvent::ScClose);
+    Platform::SysCommandEvent command(Platform::SysCommandEvent::ScClose);
     QCoreApplication::sendEvent(f->form.get(), &command);
     QCOMPARE(f->form->commandsSeen, 1);
     QVERIFY(f->form->isVisible());
@@ -344,7 +345,7 @@ void TestDCMinTray::withoutNotificationAreaTheWindowMinimizes()
     f->log->available = false;
     Platform::setSkipTaskbar(f->form.get(), true); // as the main window starts
 
-    SysCommandEvent command(SysCommandEvent::ScMinimize);
+    Platform::SysCommandEvent command(Platform::SysCommandEvent::ScMinimize);
     QCoreApplication::sendEvent(f->form.get(), &command);
     QCOMPARE(f->form->commandsSeen, 1);
     QVERIFY(f->form->isMinimized());
@@ -493,7 +494,7 @@ void TestDCMinTray::destroyingTheWindowRemovesTheIcon()
 
 int main(int argc, char **argv)
 {
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestDCMinTray test;
     QTEST_SET_MAIN_SOURCE_PATH

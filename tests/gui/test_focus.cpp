@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
@@ -31,14 +32,10 @@ class TestFocus : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
         failOnAnyWarning();
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
@@ -178,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFocus)
+MYSLETKA_WINDOW_TEST_MAIN(TestFocus)
 #include "test_focus.moc"

@@ -19,14 +19,14 @@ class CommandWatcher : public QObject
 {
 public:
     explicit CommandWatcher(bool swallow) : m_swallow(swallow) {}
-    QList<SysCommandEvent::Command> seen;
+    QList<Platform::SysCommandEvent::Command> seen;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != SysCommandEvent::eventType())
+        if (event->type() != Platform::SysCommandEvent::eventType())
             return false;
-        seen << static_cast<SysCommandEvent *>(event)->command();
+        seen << static_cast<Platform::SysCommandEvent *>(event)->command();
         return m_swallow;
     }
 
@@ -271,16 +271,16 @@ private slots:
     {
         QTest::addColumn<int>("trigger");
         QTest::addColumn<int>("command");
-        QTest::newRow("minimise button") << int(MinimizeButton) << int(SysCommandEvent::ScMinimize);
-        QTest::newRow("close button") << int(CloseButton) << int(SysCommandEvent::ScClose);
-        QTest::newRow("menu Свернуть") << int(MenuMinimize) << int(SysCommandEvent::ScMinimize);
-        QTest::newRow("menu Закрыть") << int(MenuClose) << int(SysCommandEvent::ScClose);
-        QTest::newRow("Space on minimise") << int(KeyMinimize) << int(SysCommandEvent::ScMinimize);
-        QTest::newRow("Enter on close") << int(KeyClose) << int(SysCommandEvent::ScClose);
+        QTest::newRow("minimise button") << int(MinimizeButton) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("close button") << int(CloseButton) << int(Platform::SysCommandEvent::ScClose);
+        QTest::newRow("menu Свернуть") << int(MenuMinimize) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("menu Закрыть") << int(MenuClose) << int(Platform::SysCommandEvent::ScClose);
+        QTest::newRow("Space on minimise") << int(KeyMinimize) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("Enter on close") << int(KeyClose) << int(Platform::SysCommandEvent::ScClose);
         QTest::newRow("Space, menu Свернуть")
-            << int(KeyMenuMinimize) << int(SysCommandEvent::ScMinimize);
+            << int(KeyMenuMinimize) << int(Platform::SysCommandEvent::ScMinimize);
         QTest::newRow("Alt+Down, menu Закрыть")
-            << int(KeyMenuClose) << int(SysCommandEvent::ScClose);
+            << int(KeyMenuClose) << int(Platform::SysCommandEvent::ScClose);
     }
 
     // The caption's controls to a screen reader: a menu button and two push
@@ -342,8 +342,8 @@ private slots:
         QVERIFY(f.show());
 
         QVERIFY(f.trigger(Trigger(trigger)));
-        QCOMPARE(watcher.seen, QList{SysCommandEvent::Command(command)});
-        if (command == SysCommandEvent::ScMinimize) {
+        QCOMPARE(watcher.seen, QList{Platform::SysCommandEvent::Command(command)});
+        if (command == Platform::SysCommandEvent::ScMinimize) {
             QTRY_VERIFY(f.window.isMinimized());
         } else {
             QTRY_VERIFY(!f.window.isVisible());
@@ -363,7 +363,7 @@ private slots:
         QVERIFY(f.show());
 
         QVERIFY(f.trigger(Trigger(trigger)));
-        QCOMPARE(watcher.seen, QList{SysCommandEvent::Command(command)});
+        QCOMPARE(watcher.seen, QList{Platform::SysCommandEvent::Command(command)});
         QTest::qWait(50);
         QVERIFY(f.window.isVisible());
         QVERIFY(!f.window.isMinimized());

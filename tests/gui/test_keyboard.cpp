@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
@@ -72,14 +73,10 @@ class TestKeyboard : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
         failOnAnyWarning();
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
         activate(w.get());
     }
 
@@ -313,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboard)
+MYSLETKA_WINDOW_TEST_MAIN(TestKeyboard)
 #include "test_keyboard.moc"

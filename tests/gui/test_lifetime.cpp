@@ -75,13 +75,13 @@ class TestLifetime : public QObject
         } else if (dialog == "about window") {
             w->SpeedButton2Click();
             w->hide();
-            Abou->close();
+            w->findChild<TAbou *>()->close();
         } else if (dialog == "failure box") {
             w->hide();
             const ModalAnswerer answer([](QWidget *box) {
                 qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
             });
-            application()->showException(QStringLiteral("Сбой"));
+            Platform::application()->showException(QStringLiteral("Сбой"));
         }
     }
 
@@ -110,8 +110,8 @@ private slots:
 
     void initTestCase()
     {
-        QVERIFY(application());
-        prepareApplication(*application());
+        QVERIFY(Platform::application());
+        prepareApplication(*Platform::application());
     }
 
     void endsOnlyWithTheMainWindow_data()
@@ -138,7 +138,7 @@ private slots:
     {
         QFETCH(QString, dialog);
         QFETCH(QString, end);
-        TApplication &app = *application();
+        Platform::TApplication &app = *Platform::application();
         const ProgramWindows windows = createWindows(app);
         std::unique_ptr<TMysletka> w(windows.main);
         w->show();
@@ -167,7 +167,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     Platform::installFontSubstitutions(aboutLabelTexts());
     TestLifetime test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/captionbar.h"
 #include "widgets/finddialog.h"
@@ -81,14 +82,10 @@ class TestMysletka : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
         failOnAnyWarning();
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
     }
 
     void cleanup() { w.reset(); }
@@ -570,5 +567,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMysletka)
+MYSLETKA_WINDOW_TEST_MAIN(TestMysletka)
 #include "test_mysletka.moc"

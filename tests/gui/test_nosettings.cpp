@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.path()));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
 
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     Platform::installFontSubstitutions(aboutLabelTexts());
     prepareApplication(app);
     TestNoSettings test;

@@ -145,7 +145,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     // The program's own application object and start-up steps.
-    TApplication app(argc, argv);
+    Platform::TApplication app(argc, argv);
     prepareApplication(app);
     TestQtTranslation test;
     return QTest::qExec(&test, argc, argv);

@@ -6,14 +6,14 @@ class TestFindStep : public QObject
 {
     Q_OBJECT
 private slots:
-    void findNext_data();
-    void findNext();
+    void findNextInText_data();
+    void findNextInText();
     void consecutiveStepsSkipOverlaps();
     void lowerCaseOfLatinAndCyrillic();
     void lowerCaseKeepsLengthAndSurrogates();
 };
 
-void TestFindStep::findNext_data()
+void TestFindStep::findNextInText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("start");
@@ -101,14 +101,14 @@ void TestFindStep::findNext_data()
         << false << 0 << 0 << 0;
 }
 
-void TestFindStep::findNext()
+void TestFindStep::findNextInText()
 {
     QFETCH(QString, text);
     QFETCH(int, start);
     QFETCH(QString, find);
     QFETCH(bool, matchCase);
 
-    const FindResult r = ::findNext(text, start, find, matchCase);
+    const FindResult r = ::findNextInText(text, start, find, matchCase);
     QTEST(r.found, "found");
     QTEST(r.selStart, "selStart");
     QTEST(r.selLength, "selLength");
@@ -119,15 +119,15 @@ void TestFindStep::findNext()
 void TestFindStep::consecutiveStepsSkipOverlaps()
 {
     const QString text = QStringLiteral("xАААА");
-    FindResult r = ::findNext(text, 1, QStringLiteral("аа"), false);
+    FindResult r = ::findNextInText(text, 1, QStringLiteral("аа"), false);
     QVERIFY(r.found);
     QCOMPARE(r.selStart, 1);
     QCOMPARE(r.nextStart, 3);
-    r = ::findNext(text, r.nextStart, QStringLiteral("аа"), false);
+    r = ::findNextInText(text, r.nextStart, QStringLiteral("аа"), false);
     QVERIFY(r.found);
     QCOMPARE(r.selStart, 3);
     QCOMPARE(r.nextStart, 5);
-    r = ::findNext(text, r.nextStart, QStringLiteral("аа"), false);
+    r = ::findNextInText(text, r.nextStart, QStringLiteral("аа"), false);
     QVERIFY(!r.found);
     QCOMPARE(r.selStart, 5);
     QCOMPARE(r.selLength, 0);
@@ -166,8 +166,10 @@ void TestFindStep::lowerCaseOfLatinAndCyrillic()
 
     // And the search finds each letter by the other.
     for (qsizetype i = 0; i < capitals.size(); ++i) {
-        QVERIFY(::findNext(QStringLiteral("x") + capitals[i], 0, smalls.mid(i, 1), false).found);
-        QVERIFY(::findNext(QStringLiteral("x") + smalls[i], 0, capitals.mid(i, 1), false).found);
+        QVERIFY(
+            ::findNextInText(QStringLiteral("x") + capitals[i], 0, smalls.mid(i, 1), false).found);
+        QVERIFY(
+            ::findNextInText(QStringLiteral("x") + smalls[i], 0, capitals.mid(i, 1), false).found);
     }
 }
 
@@ -183,7 +185,7 @@ void TestFindStep::lowerCaseKeepsLengthAndSurrogates()
 
     // A non-BMP match keeps offsets in UTF-16 units.
     const QString text = QString::fromUtf16(in, 6);
-    const FindResult r = ::findNext(text, 0, QString::fromUtf16(u"\U00010428"), false);
+    const FindResult r = ::findNextInText(text, 0, QString::fromUtf16(u"\U00010428"), false);
     QVERIFY(r.found);
     QCOMPARE(r.selStart, 0);
     QCOMPARE(r.selLength, 2);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "reader/findstep.h"
+
+class TextView;
+
+// The view step: one find-next step on a view. Searches its full text from
+// start (findNextInText) and selects the match, or puts the caret where the
+// search ended. The main window's Find Next runs it, and so does the find-next
+// benchmark.
+FindResult findNextInView(TextView *view, int start, const QString &findText, bool matchCase);
