@@ -271,11 +271,15 @@ private slots:
     {
         QTest::addColumn<int>("trigger");
         QTest::addColumn<int>("command");
-        QTest::newRow("minimise button") << int(MinimizeButton) << int(Platform::SysCommandEvent::ScMinimize);
-        QTest::newRow("close button") << int(CloseButton) << int(Platform::SysCommandEvent::ScClose);
-        QTest::newRow("menu Свернуть") << int(MenuMinimize) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("minimise button")
+            << int(MinimizeButton) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("close button")
+            << int(CloseButton) << int(Platform::SysCommandEvent::ScClose);
+        QTest::newRow("menu Свернуть")
+            << int(MenuMinimize) << int(Platform::SysCommandEvent::ScMinimize);
         QTest::newRow("menu Закрыть") << int(MenuClose) << int(Platform::SysCommandEvent::ScClose);
-        QTest::newRow("Space on minimise") << int(KeyMinimize) << int(Platform::SysCommandEvent::ScMinimize);
+        QTest::newRow("Space on minimise")
+            << int(KeyMinimize) << int(Platform::SysCommandEvent::ScMinimize);
         QTest::newRow("Enter on close") << int(KeyClose) << int(Platform::SysCommandEvent::ScClose);
         QTest::newRow("Space, menu Свернуть")
             << int(KeyMenuMinimize) << int(Platform::SysCommandEvent::ScMinimize);
