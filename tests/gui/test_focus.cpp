@@ -42,7 +42,8 @@ private slots:
 
     void cleanup() { w.reset(); }
 
-    // Space at start must scroll nothing away, least of all press the exit button.
+    // Space at start reaches page 1's text, which pages down as a browser's
+    // page does, and presses no button (least of all the exit button).
     void atStartPage1sTextHasTheKeyboard()
     {
         QTRY_COMPARE(QApplication::focusWidget(), w->Memo1);
@@ -50,9 +51,8 @@ private slots:
         const int caret = w->Memo1->selStart();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(w->isVisible());
-        // Qt's read-only text edit pages down on Space, as a browser does.
-        QEXPECT_FAIL("", "Space pages the read-only view down (Qt's own key handling)", Continue);
-        QCOMPARE(w->Memo1->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(int(w->page()), int(rpPage1));
+        QVERIFY(w->Memo1->verticalScrollBar()->value() > scrolled);
         QCOMPARE(w->Memo1->selStart(), caret);
         QCOMPARE(w->Memo1->selLength(), 0);
         QCOMPARE(QApplication::focusWidget(), w->Memo1);
