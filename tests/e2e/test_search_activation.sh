@@ -101,8 +101,10 @@ xdotool key ctrl+a ctrl+c
 wait_for 5 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "медведь закон" ]' ||
     fail "the find box holds '$(xclip -o -selection clipboard 2>/dev/null)'"
 echo "ok: LaunchSearch opened the find box with the words"
+# The reader and the provider write to the bus daemon's output, which holds the
+# daemon's own notes on what it started (and, in a container, its fd limit).
+PROGRAM_LOG_ALLOWED+=(
+    "dbus-daemon\[[0-9]+\]: \[session uid=[0-9]+ pid=[0-9]+\] (org\.freedesktop\.DBus\.Error\.AccessDenied: Failed to set fd limit to [0-9]+: Operation not permitted|Activating service name='[^']*' requested by .*|Successfully activated service '[^']*')"
+)
 check_program_log
-if grep -v -E "Activating service|Successfully activated|Failed to set fd limit|^\[" "$E2E_TMP/program.log"; then
-    fail "output from the bus, the provider or the reader"
-fi
 echo "PASS: search activation"
