@@ -272,15 +272,12 @@ constexpr bool kindsAreComplete()
 static_assert(tabKeysAreUnique(), "two controls share a tab key");
 static_assert(kindsAreComplete(), "a control's columns and member must fit its kind");
 
-// The caption strip's own buttons belong to it, not to the table: only what a
-// screen reader says of them is this window's.
+// The caption strip's own buttons belong to it, not to the table, and name
+// themselves: only what they do here is this window's to say.
 void setCaptionAccessibleTexts(const CaptionBar *caption)
 {
-    caption->iconButton()->setAccessibleName(QStringLiteral("Системное меню"));
-    caption->minimizeButton()->setAccessibleName(QStringLiteral("Свернуть"));
     caption->minimizeButton()->setAccessibleDescription(
         QStringLiteral("Спрятать окно в область уведомлений"));
-    caption->closeButton()->setAccessibleName(QStringLiteral("Закрыть"));
     caption->closeButton()->setAccessibleDescription(QStringLiteral("Закрыть программу"));
 }
 
