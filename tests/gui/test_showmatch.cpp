@@ -1,8 +1,7 @@
-#include "aboutbox/about.h"
-#include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "reader/entrysearch.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "tests/gui/modalanswerer.h"
 #include "widgets/finddialog.h"
 #include "widgets/picturebutton.h"
@@ -29,14 +28,10 @@ class TestShowMatch : public QObject
     }
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
         failOnAnyWarning();
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
     }
 
     void cleanup() { w.reset(); }
@@ -131,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShowMatch)
+MYSLETKA_WINDOW_TEST_MAIN(TestShowMatch)
 #include "test_showmatch.moc"

@@ -1,7 +1,6 @@
-#include "aboutbox/about.h"
-#include "platform/fonts.h"
 #include "reader/Unit1.h"
 #include "tests/gui/failonwarning.h"
+#include "tests/gui/mainwindowfixture.h"
 #include "widgets/bevel.h"
 #include "widgets/picturebutton.h"
 
@@ -20,14 +19,10 @@ class TestToolbar : public QObject
     std::unique_ptr<TMysletka> w;
 
 private slots:
-    void initTestCase() { Platform::installFontSubstitutions(aboutLabelTexts()); }
-
     void init()
     {
         failOnAnyWarning();
-        w = std::make_unique<TMysletka>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(startMainWindow(w));
     }
 
     void cleanup() { w.reset(); }
@@ -94,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestToolbar)
+MYSLETKA_WINDOW_TEST_MAIN(TestToolbar)
 #include "test_toolbar.moc"
