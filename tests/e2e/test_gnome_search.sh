@@ -109,11 +109,15 @@ done
 [ "$chosen" = "$(/usr/bin/python3 -c 'import json,sys; print(json.dumps(json.loads(sys.argv[1])[0][0]))' "$RESULTS")" ] ||
     fail "the shell activated $chosen, not the first result"
 if [ -n "${E2E_SHOT:-}" ]; then cp "$E2E_TMP/overview.png" "$E2E_SHOT"; fi
-reader_pid() {
+# bus_pid NAME: the process owning that bus name.
+bus_pid() {
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$APP_ID" 2>/dev/null |
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
         sed -n 's/^(uint32 \([0-9]*\),)$/\1/p' | grep .
 }
+reader_pid() { bus_pid "$APP_ID"; }
+# The provider outlives its bus until its idle time ends: end it with the test.
+E2E_PIDS+=("$(bus_pid "$APP_ID.SearchProvider")") || fail "no provider on the bus"
 wait_for 30 reader_pid || fail "the activation started no reader"
 PROGRAM_PID=$(reader_pid)
 grep -q "Activating service name='$APP_ID'" "$E2E_TMP/bus.log" || fail "the reader was not started by the bus"
