@@ -26,11 +26,6 @@ PREFIX=$E2E_TMP/prefix
 # the reader) gets this environment, GNOME's display included.
 export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# GIO watches a missing applications folder's parent instead, and the shell
-# takes any file made there (its own state, dconf's) for an installed or
-# removed program: it then loads its search providers afresh, with empty
-# results, in the middle of a search.
-mkdir -p "$HOME/.local/share/applications" "$HOME/.config"
 export XDG_DATA_DIRS="$PREFIX/share:/usr/share" PATH="$PREFIX/bin:$PATH"
 export WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset DISPLAY
