@@ -166,6 +166,8 @@ while True:
     time.sleep(0.2)
 PY
 
+if [ -n "${E2E_SHOT:-}" ]; then gnome_screenshot "${E2E_SHOT%.png}-activated.png"; fi
+
 # What GNOME did about the focus: reported, not required (the provider hands
 # the reader no activation token, only ActivateResult's timestamp reaches it).
 focused() { [ "$(window_row | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)[0][1])')" = True ]; }
