@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The desktop search in GNOME Shell 43's overview (headless), with the program
+# installed into a temporary prefix that the session knows before the shell
+# starts (its share/ in XDG_DATA_DIRS, its bin on PATH, its D-Bus services on
+# the session bus):
+#  - a word typed into the overview's search entry lists, under the program's
+#    provider, the first entries holding it in page order (the terminal's
+#    `--find` gives the same entries);
+#  - the first result activated as the shell does it starts the reader through
+#    the bus, on the laws page with the match selected (read over AT-SPI);
+#  - whether GNOME gives the new window the focus is printed, not required.
+# usage: test_gnome_search.sh BINARY BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+require_tools dbus-daemon gdbus
+require_python_modules /usr/bin/python3 dbus pyatspi
+BINARY=$1
+BUILD=$2
+APP_ID=org.example.Mysletka
+WORD=штате
+
+cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
+PREFIX=$E2E_TMP/prefix
+[ -f "$PREFIX/share/applications/$APP_ID.desktop" ] || fail "no desktop entry installed"
+
+# The session as a login would set it up: what the bus starts (the provider,
+# the reader) gets this environment, GNOME's display included.
+export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export XDG_DATA_DIRS="$PREFIX/share:/usr/share" PATH="$PREFIX/bin:$PATH"
+export WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset DISPLAY
+# A session bus reads its service folders from XDG_DATA_DIRS, as a login's does.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 test -S "$E2E_TMP/bus" || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
+E2E_OWN_SESSION=1
+start_gnome
+
+# The program's provider as the shell holds it (GNOME 43's search.js).
+PROVIDER="Main.overview._overview.controls._searchController._searchResults._providers
+    .find(p => p.id == '$APP_ID.desktop')"
+[ "$(gnome_eval "$PROVIDER !== undefined")" = true ] ||
+    fail "the shell did not load the program's search provider: $(grep -i 'search provider' "$E2E_TMP/gnome-shell.log")"
+# Seen here: a few seconds into the first search the shell's app system says
+# programs changed (none did), and the shell loads its search providers afresh;
+# their new rows stay empty until the next keystroke. Count those reloads, and
+# type again when one came between typing and choosing.
+gnome_eval "global.mysletkaReloads = 0; imports.gi.Shell.AppSystem.get_default()
+    .connect('installed-changed', () => global.mysletkaReloads++); true" >/dev/null
+reloads() { gnome_eval 'global.mysletkaReloads'; }
+
+# The provider that answered this search (kept in the shell between calls).
+SEARCHED="global.mysletkaProvider"
+shown() {
+    gnome_eval "(p => p.display.visible ? p.display._content.get_children()
+        .map(c => [c.metaInfo.id, c.metaInfo.name]) : [])($SEARCHED)"
+}
+has_results() { [ "$(shown)" != "[]" ]; }
+# Painted in full: the overview's switch to its search page has ended.
+painted() {
+    [ "$(gnome_eval "(r => !Main.overview.animationInProgress && r !== null && r.mapped
+        && r.get_paint_opacity() == 255)($SEARCHED.display.getFirstResult())")" = true ]
+}
+LC_ALL=C.UTF-8 "$BINARY" --find "$WORD" >"$E2E_TMP/find.txt" || fail "--find $WORD failed"
+gnome_eval "Main.overview.show()" >/dev/null
+for attempt in 1 2 3; do
+    before=$(reloads)
+    gnome_eval "Main.overview.searchEntry.grab_key_focus(); Main.overview.searchEntry.set_text('');
+        Main.overview.searchEntry.set_text('$WORD'); $SEARCHED = $PROVIDER; true" >/dev/null
+    wait_for 30 has_results || fail "no results from the program's provider for '$WORD'"
+    RESULTS=$(shown)
+    wait_for 30 painted || fail "the results never showed in full"
+    # The names: the first entries `--find` prints, in its order, each cut at
+    # a word with "…" as the provider does.
+    /usr/bin/python3 - "$RESULTS" "$E2E_TMP/find.txt" <<'PY' || fail "the overview's results are not the first entries"
+import json, sys
+shown = [name for _, name in json.loads(sys.argv[1])]
+with open(sys.argv[2], encoding="utf-8") as f:
+    entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
+want = entries[:5]  # the shell lists five rows at most
+if len(shown) != len(want):
+    sys.exit("FAIL: %d results shown, expected %d: %s" % (len(shown), len(want), shown))
+for i, (name, entry) in enumerate(zip(shown, want)):
+    cut = name.endswith("…") and entry.startswith(name[:-1]) and len(entry) > len(name) - 1
+    if name != entry and not cut:
+        sys.exit("FAIL: result %d is %r, expected the entry %r" % (i + 1, name, entry))
+    print("ok: result %d: %s" % (i + 1, name))
+PY
+    gnome_screenshot "$E2E_TMP/overview.png" || fail "no screenshot of the overview"
+    # A query never starts the reader.
+    ! grep -q "Activating service name='$APP_ID'" "$E2E_TMP/bus.log" || fail "a query started the reader"
+    # The first result activated as a click or Enter does: its activate() calls
+    # the provider's ActivateResult through the shell's proxy, with the shell's
+    # timestamp, and hides the overview. Only while the rows are the shell's own.
+    chosen=$(gnome_eval "(p => p !== $PROVIDER || !p.display.getFirstResult() ? null
+        : (r => { r.activate(); return r.metaInfo.id; })(p.display.getFirstResult()))($SEARCHED)") ||
+        fail "the shell could not activate the first result: $chosen"
+    [ "$chosen" = null ] || break
+    [ "$(reloads)" != "$before" ] || fail "the results went away, and the shell did not reload its providers"
+    echo "note: the shell reloaded its search providers during the search; typing again"
+done
+[ "$chosen" != null ] || fail "the shell kept reloading its search providers"
+[ "$chosen" = "$(/usr/bin/python3 -c 'import json,sys; print(json.dumps(json.loads(sys.argv[1])[0][0]))' "$RESULTS")" ] ||
+    fail "the shell activated $chosen, not the first result"
+if [ -n "${E2E_SHOT:-}" ]; then cp "$E2E_TMP/overview.png" "$E2E_SHOT"; fi
+# bus_pid NAME: the process owning that bus name.
+bus_pid() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p' | grep .
+}
+reader_pid() { bus_pid "$APP_ID"; }
+# The provider outlives its bus until its idle time ends: end it with the test.
+E2E_PIDS+=("$(bus_pid "$APP_ID.SearchProvider")") || fail "no provider on the bus"
+wait_for 30 reader_pid || fail "the activation started no reader"
+PROGRAM_PID=$(reader_pid)
+grep -q "Activating service name='$APP_ID'" "$E2E_TMP/bus.log" || fail "the reader was not started by the bus"
+window_row() {
+    gnome_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == $PROGRAM_PID
+        && /$TITLE_PATTERN/.test(w.get_title())).map(w => [w.get_title(), w.has_focus()])"
+}
+has_window() { [ "$(window_row)" != "[]" ]; }
+wait_for 30 has_window || fail "the reader showed no main window on GNOME"
+[ "$(gnome_eval 'Main.overview.visible')" = false ] || fail "the overview stayed open"
+
+# The laws page shows, with the match selected.
+/usr/bin/python3 - "$PROGRAM_PID" "$WORD" <<'PY' || fail "the reader does not show the match on the laws page"
+import sys, time
+import pyatspi
+pid, word = int(sys.argv[1]), sys.argv[2]
+
+def walk(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from walk(child)
+
+def state():
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is None or app.get_process_id() != pid:
+                continue
+            for node in walk(app):
+                if node.getRole() != pyatspi.ROLE_TEXT or node.name != "Дурацкие законы":
+                    continue
+                if not node.getState().contains(pyatspi.STATE_SHOWING):
+                    return "the laws view is not showing"
+                text = node.queryText()
+                if text.getNSelections() != 1:
+                    return "no selection on the laws view"
+                start, end = text.getSelection(0)
+                return ("ok", text.getText(start, end), start)
+        except Exception as e:  # the tree may change while it is read
+            return "AT-SPI: %s" % e
+    return "no laws view in the reader's tree"
+
+deadline = time.monotonic() + 30
+while True:
+    found = state()
+    if isinstance(found, tuple) and found[1].lower() == word:
+        print("ok: laws page shown, %r selected at %d" % (found[1], found[2]))
+        break
+    if time.monotonic() > deadline:
+        sys.exit("FAIL: %s" % (found if isinstance(found, str) else "selected %r" % found[1]))
+    time.sleep(0.2)
+PY
+
+if [ -n "${E2E_SHOT:-}" ]; then gnome_screenshot "${E2E_SHOT%.png}-activated.png"; fi
+
+# What GNOME did about the focus: reported, not required (the provider hands
+# the reader no activation token, only ActivateResult's timestamp reaches it).
+focused() { [ "$(window_row | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)[0][1])')" = True ]; }
+if wait_for 5 focused; then
+    echo "note: GNOME focused the reader's window"
+else
+    echo "note: GNOME did not focus the reader's window (focus on: $(gnome_eval \
+        'global.display.focus_window ? global.display.focus_window.get_title() : null'))"
+fi
+
+# Nothing from the provider or the reader on the bus's output but the bus's
+# own lines about what it started.
+if grep -E "^(Q|qt\.|mysletka)" "$E2E_TMP/bus.log"; then
+    fail "the provider or the reader printed warnings"
+fi
+echo "PASS: GNOME overview search"
