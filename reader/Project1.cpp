@@ -14,8 +14,6 @@
 #include "reader/entrysearch.h"
 #include "reader/startup.h"
 
-#include "aboutbox/about.h"
-
 #include <QRandomGenerator>
 
 #include <cstdio>
