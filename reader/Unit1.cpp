@@ -86,7 +86,9 @@ struct Control
     // What a screen reader says: null name means the hint.
     const char *accessibleName = nullptr;
     const char *accessibleDescription = nullptr;
-    void (TMysletka::*click)() = nullptr;
+    // Held in a variant, not compared with null: GCC cannot compare a member
+    // function pointer in a constant expression when built with UBSan.
+    std::variant<std::monostate, void (TMysletka::*)()> click = {};
     // Where Tab reaches it: controls are visited by rising key (numbered in
     // tens, so a new control fits between two); -1 takes no focus. Tab goes
     // through the views, then the page buttons, then the toolbar from left to
@@ -255,7 +257,7 @@ constexpr bool kindsAreComplete()
                 return false;
             break;
         case Kind::Picture:
-            if (!c.picture || !c.click || c.tab < 0 ||
+            if (!c.picture || std::holds_alternative<std::monostate>(c.click) || c.tab < 0 ||
                 (bound && !std::holds_alternative<PictureButton * TMysletka::*>(c.member)))
                 return false;
             break;
@@ -310,7 +312,7 @@ QWidget *createControl(TMysletka *w, QWidget *client, const Control &c)
         button->setAccessibleName(hint);
         // Buttons take the focus from Tab only, so a click still leaves it in the text.
         button->setFocusPolicy(Qt::TabFocus);
-        QObject::connect(button, &QAbstractButton::clicked, w, c.click);
+        QObject::connect(button, &QAbstractButton::clicked, w, std::get<1>(c.click));
         if (auto member = std::get_if<PictureButton * TMysletka::*>(&c.member))
             w->*(*member) = button;
         control = button;
