@@ -272,6 +272,15 @@ selection_box() {
 
 # --- Wayland: sway on its headless backend --------------------------------
 
+# _wayland_home: a home and runtime folder of the test's own, no X display.
+_wayland_home() {
+    unset DISPLAY
+    export HOME="$E2E_TMP/home"
+    mkdir -p "$HOME"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
 # start_sway: a Wayland desktop with one 1024x768 output, for the program as a
 # native Wayland client. sway refuses to run as root, so it runs as nobody with
 # a runtime folder of its own; the test and the program stay root and reach it
@@ -279,11 +288,7 @@ selection_box() {
 # QT_QPA_PLATFORM=wayland. The seat has no pointer or keyboard of its own:
 # press controls over AT-SPI, point with the virtual pointer (vpointer.c).
 start_sway() {
-    unset DISPLAY
-    export HOME="$E2E_TMP/home"
-    mkdir -p "$HOME"
-    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    _wayland_home
     SWAY_DIR=$E2E_TMP/sway
     chmod 711 "$E2E_TMP"
     mkdir -m 700 "$SWAY_DIR"
@@ -464,15 +469,6 @@ wayland_programs() {
 }
 
 # --- Wayland: GNOME Shell 43 and KWin 5.27, headless -------------------------
-
-# _wayland_home: a home and runtime folder of the test's own, no X display.
-_wayland_home() {
-    unset DISPLAY
-    export HOME="$E2E_TMP/home"
-    mkdir -p "$HOME"
-    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-}
 
 # start_gnome: GNOME Shell headless on one 1024x768 virtual monitor, on the
 # test's session bus, with its overview hidden; exports WAYLAND_DISPLAY and
