@@ -6,6 +6,7 @@
 #include "platform/activation.h"
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
+#include "platform/windowsystem.h"
 #include "reader/findinview.h"
 #include "reader/pagestate.h"
 #include "tray/dcMinTray.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -462,6 +464,26 @@ void TMysletka::bringBack()
     Platform::activateWindow(this);
 }
 
+void TMysletka::bringBackForResult()
+{
+    // The desktops' searches hand over no activation token (GNOME's gives a
+    // timestamp, KRunner's nothing), and on Wayland a program cannot
+    // un-minimise its own window: the result would stay out of sight. Shown
+    // afresh, it is a new window, which the desktop places and may focus as it
+    // does any new window. Wayland does not tell a program that its window was
+    // minimised, but the compositor stops asking it for frames: Qt then calls
+    // the window not exposed.
+    const QWindow *const handle = windowHandle();
+    const bool outOfSight = isMinimized() || (handle && !handle->isExposed());
+    if (isVisible() && outOfSight && Platform::onWayland() && !DCMinTray1->trayIconShown()) {
+        hide();
+        showNormal();
+        Platform::activateOnFirstFrame(this);
+        return;
+    }
+    bringBack();
+}
+
 void TMysletka::showMatch(TReaderPage page, int start, int length)
 {
     if (page < rpPage1 || page > rpLaws)
@@ -474,7 +496,7 @@ void TMysletka::showMatch(TReaderPage page, int start, int length)
     TextView *const view = page == rpLaws ? Memo2 : page == rpPage2 ? Memo3 : Memo1;
     if (start < 0 || length <= 0 || start > int(view->text().size()) - length)
         return;
-    bringBack();
+    bringBackForResult();
     if (page != m_page)
         showPage(page);
     view->setSelection(start, length);
@@ -488,7 +510,7 @@ void TMysletka::showFindBox(const QString &text)
         bringBack();
         return;
     }
-    bringBack();
+    bringBackForResult();
     if (findBoxOf(m_page) == FindBox::Laws)
         SpeedButton8Click();
     else

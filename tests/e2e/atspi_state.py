@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""Reads, over AT-SPI, what a window of another program shows, and prints it
+as JSON (an empty list when it is not there yet).
+
+usage: atspi_state.py rows PID       the rows of the program's showing list:
+                                     [name, description] each (KRunner's
+                                     results: the match text, and its subtext
+                                     and category)
+       atspi_state.py selection PID  the reader's showing text view with one
+                                     selection: [view name, start, selected
+                                     text, the 40 characters from the start]
+"""
+import json
+import sys
+
+import pyatspi
+
+from atspi_tree import application, descendants
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def rows(app):
+    # The first showing list that has rows (KRunner keeps others, empty).
+    for node in descendants(app):
+        if node.getRole() == pyatspi.ROLE_LIST and showing(node):
+            found = [[row.name, row.description] for row in node
+                     if row is not None and row.getRole() == pyatspi.ROLE_LIST_ITEM]
+            if found:
+                return found
+    return []
+
+
+def selection(app):
+    for node in descendants(app):
+        if node.getRole() != pyatspi.ROLE_TEXT or not showing(node):
+            continue
+        text = node.queryText()
+        if text.getNSelections() == 1:
+            start, end = text.getSelection(0)
+            return [node.name, start, text.getText(start, end), text.getText(start, start + 40)]
+    return []
+
+
+try:
+    app = application(int(sys.argv[2]))
+    print(json.dumps(([] if app is None else {"rows": rows, "selection": selection}[sys.argv[1]](app)),
+                     ensure_ascii=False))
+except Exception as e:  # the tree changed while it was read: not there yet
+    print("[]")
+    print("atspi_state: %s" % e, file=sys.stderr)
