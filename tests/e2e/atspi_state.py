@@ -9,6 +9,11 @@ usage: atspi_state.py rows PID       the rows of the program's showing list:
        atspi_state.py selection PID  the reader's showing text view with one
                                      selection: [view name, start, selected
                                      text, the 40 characters from the start]
+       atspi_state.py shows PID WORD ENTRY
+                                     exits 0 when the reader's laws view shows
+                                     one selection, WORD, at its first
+                                     occurrence in ENTRY (an entry as
+                                     `--find` prints it), else 1
 """
 import json
 import sys
@@ -44,6 +49,23 @@ def selection(app):
     return []
 
 
+def shows(app, word, entry):
+    found = selection(app)
+    if not found:
+        return False
+    view, _, text, after = found
+    entry, after = " ".join(entry.split()), " ".join(after.split())
+    want = entry[entry.lower().index(word.lower()):][:len(after)]
+    return view == "Дурацкие законы" and text.lower() == word.lower() and after == want
+
+
+if sys.argv[1] == "shows":
+    try:
+        app = application(int(sys.argv[2]))
+        sys.exit(0 if app is not None and shows(app, sys.argv[3], sys.argv[4]) else 1)
+    except Exception as e:  # the tree changed while it was read
+        print("atspi_state: %s" % e, file=sys.stderr)
+        sys.exit(1)
 try:
     app = application(int(sys.argv[2]))
     print(json.dumps(([] if app is None else {"rows": rows, "selection": selection}[sys.argv[1]](app)),

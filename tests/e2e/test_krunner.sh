@@ -88,20 +88,8 @@ query() {
 
 reader_pid() { bus_pid "$APP_ID"; }
 reader_selection() { /usr/bin/python3 "$HERE/atspi_state.py" selection "$PROGRAM_PID" 2>/dev/null; }
-# shows_match WORD ENTRY: the reader's laws view shows one selection, WORD,
-# at its first occurrence in ENTRY (an entry as `--find` prints it).
-shows_match() {
-    /usr/bin/python3 - "$(reader_selection)" "$1" "$2" <<'PY'
-import json, sys
-found, word, entry = json.loads(sys.argv[1]), sys.argv[2], " ".join(sys.argv[3].split())
-if not found:
-    sys.exit(1)
-view, start, text, after = found
-after = " ".join(after.split())
-want = entry[entry.lower().index(word.lower()):][:len(after)]
-sys.exit(0 if view == "Дурацкие законы" and text.lower() == word.lower() and after == want else 1)
-PY
-}
+# shows_match WORD ENTRY: the reader's laws view shows WORD selected in ENTRY.
+shows_match() { /usr/bin/python3 "$HERE/atspi_state.py" shows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
 # entry WORD N: the Nth entry that `--find WORD` prints.
 entry() { LC_ALL=C.UTF-8 "$BINARY" --find "$1" | awk -v RS= -v n="$2" 'NR == n'; }
 reader_window() { kwin_window "^${TITLE_PATTERN%\$}\$"; }
