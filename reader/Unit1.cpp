@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QShortcut>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -467,15 +466,12 @@ void TMysletka::bringBack()
 void TMysletka::bringBackForResult()
 {
     // The desktops' searches hand over no activation token (GNOME's gives a
-    // timestamp, KRunner's nothing), and on Wayland a program cannot
-    // un-minimise its own window: the result would stay out of sight. Shown
-    // afresh, it is a new window, which the desktop places and may focus as it
-    // does any new window. Wayland does not tell a program that its window was
-    // minimised, but the compositor stops asking it for frames: Qt then calls
-    // the window not exposed.
-    const QWindow *const handle = windowHandle();
-    const bool outOfSight = isMinimized() || (handle && !handle->isExposed());
-    if (isVisible() && outOfSight && Platform::onWayland() && !DCMinTray1->trayIconShown()) {
+    // timestamp, KRunner's nothing), so on Wayland the desktop refuses to bring
+    // the window forward, and a program cannot un-minimise its own window (nor
+    // even learn that it is minimised): the result would stay out of sight,
+    // though the reader just asked for it. Shown afresh, it is a new window,
+    // which the desktop places and focuses as it does any new window.
+    if (Platform::onWayland() && isVisible() && !isActiveWindow() && !DCMinTray1->trayIconShown()) {
         hide();
         showNormal();
         Platform::activateOnFirstFrame(this);

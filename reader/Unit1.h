@@ -39,8 +39,8 @@ public:
     // minimised, or under other windows.
     void bringBack();
     // The same for a result of the desktop's search, which comes without a
-    // token: a minimised window comes back even where the desktop would
-    // refuse to bring it forward.
+    // token: on Wayland a window out of front is shown afresh, where the
+    // desktop would refuse to bring it forward.
     void bringBackForResult();
 
     // From the desktop's search: the page that holds a match, the match

@@ -8,7 +8,9 @@
 #  - a word typed into KRunner lists the first entries holding it, in page
 #    order (the terminal's `--find` gives the same entries);
 #  - a row chosen with the keyboard (Down, Enter) starts the reader through
-#    the bus, on the laws page with that entry's match selected (AT-SPI).
+#    the bus, on the laws page with that entry's match selected (AT-SPI);
+#  - the same with the reader running, covered by another window, and
+#    minimised: the match is shown, and the window comes back, focused.
 # usage: test_krunner.sh BINARY BUILD_DIR KWIN_KEYS
 source "$(dirname "$0")/lib.sh"
 require_tools dbus-daemon gdbus krunner dbus-update-activation-environment
@@ -136,8 +138,8 @@ wait_for 10 reader_is true false || fail "the new reader is not the active windo
 echo "ok: the third row shown in a new reader, focused"
 
 # ---- The reader covered by another window, then minimised: a result comes
-# with no token (KRunner's Run carries none), so KWin may refuse the focus,
-# but the match must be shown, and a minimised window must come back.
+# with no token (KRunner's Run carries none), so KWin would refuse the reader
+# the focus; the match must be shown and the window brought forward all the same.
 start_launcher
 kwin_script "workspace.clientList().filter(w => w.caption == 'launcher').forEach(w => {
     w.frameGeometry = {x: 20, y: 20, width: w.frameGeometry.width, height: w.frameGeometry.height};
@@ -159,12 +161,10 @@ for case in covered minimised; do
     shown() { reader_window | grep -q ',false\]\]$'; }
     wait_for 10 shown || fail "$case: the reader stays minimised: $(reader_window)"
     [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
-    # What KWin did about the focus: reported.
-    if wait_for 5 reader_is true false; then
-        echo "note: $case: KWin focused the reader"
-    else
-        echo "note: $case: KWin left the focus on: $(kwin_script "return workspace.activeClient ? workspace.activeClient.caption : null")"
-    fi
+    # Shown afresh as a new window, which KWin focuses (with the window only
+    # asking, it left the focus where it was, and the minimised window so).
+    wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $(reader_window)"
+    echo "ok: $case: the match shown, the reader focused"
 done
 
 # Nothing from the provider or the reader on the bus's output.
