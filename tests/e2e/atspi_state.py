@@ -2,7 +2,7 @@
 """Reads, over AT-SPI, what a window of another program shows, and prints it
 as JSON (an empty list when it is not there yet).
 
-usage: atspi_state.py rows PID       the rows of the program's showing list:
+usage: atspi_state.py rows PID       the rows of the program's list:
                                      [name, description] each (KRunner's
                                      results: the match text, and its subtext
                                      and category)
@@ -28,9 +28,10 @@ def showing(node):
 
 
 def rows(app):
-    # The first showing list that has rows (KRunner keeps others, empty).
+    # The first list that has rows (KRunner keeps others, empty; and Qt 5
+    # does not always tell that a list shown again is showing).
     for node in descendants(app):
-        if node.getRole() == pyatspi.ROLE_LIST and showing(node):
+        if node.getRole() == pyatspi.ROLE_LIST:
             found = [[row.name, row.description] for row in node
                      if row is not None and row.getRole() == pyatspi.ROLE_LIST_ITEM]
             if found:

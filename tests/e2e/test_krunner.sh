@@ -65,10 +65,12 @@ gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method or
     >/dev/null || fail "no accessibility bus"
 # Started before anything calls org.kde.krunner: a KRunner that the bus
 # started would not have the test's display.
-krunner --daemon >"$E2E_TMP/krunner.log" 2>&1 &
-KRUNNER_PID=$!
-E2E_PIDS+=("$KRUNNER_PID")
-wait_for 30 owned org.kde.krunner || desktop_unavailable "KRunner did not start: $(tail -n3 "$E2E_TMP/krunner.log")"
+start_krunner() {
+    krunner --daemon >>"$E2E_TMP/krunner.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 30 owned org.kde.krunner || desktop_unavailable "KRunner did not start: $(tail -n3 "$E2E_TMP/krunner.log")"
+}
+start_krunner
 ! owned "$APP_ID.SearchProvider" || fail "the provider runs before any query"
 
 # kwin_window CAPTION_REGEX: [caption, active, minimised] of that window.
@@ -76,13 +78,27 @@ kwin_window() {
     kwin_script "return workspace.clientList().filter(w => /$1/.test(w.caption))
         .map(w => [w.caption, w == workspace.activeClient, w.minimized]);"
 }
-krunner_rows() { /usr/bin/python3 "$HERE/atspi_state.py" rows "$KRUNNER_PID" 2>>"$E2E_TMP/atspi.log"; }
+krunner_rows() {
+    /usr/bin/python3 "$HERE/atspi_state.py" rows "$(bus_pid org.kde.krunner)" 2>>"$E2E_TMP/atspi.log"
+}
 # query WORD COUNT: types WORD into KRunner (it shows its window) and waits
 # until it lists COUNT rows.
 query() {
+    # KRunner 5.27 here now and then dies of a broken Wayland connection after
+    # a run: start it again, as the bus would (but without its output).
+    if ! owned org.kde.krunner; then
+        echo "note: KRunner had ended: $(grep -c '^KCrash: crashing' "$E2E_TMP/krunner.log") crash(es) so far"
+        start_krunner
+    fi
     gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$1" \
         >/dev/null || fail "KRunner took no query"
-    rows_are() { [ "$(krunner_rows | /usr/bin/python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')" = "$1" ]; }
+    # COUNT rows, the first one the first entry (cut at a word, or whole).
+    rows_are() {
+        krunner_rows | /usr/bin/python3 -c 'import json, sys
+rows, count, entry = json.load(sys.stdin), int(sys.argv[1]), " ".join(sys.argv[2].split())
+sys.exit(0 if len(rows) == count and entry.startswith(rows[0][0].rstrip("…")) else 1)' "$1" "$(entry "$WORD_NOW" 1)"
+    }
+    WORD_NOW=$1
     wait_for 30 rows_are "$2" || { kwin_screenshot "$E2E_TMP/failure.png"; fail "KRunner lists $(krunner_rows) for '$1'"; }
     krunner_active() { [ "$(kwin_script "return workspace.activeClient ? workspace.activeClient.caption : ''")" = '"KRunner"' ]; }
     wait_for 10 krunner_active || fail "KRunner's window is not the active one: $(kwin_window .)"
