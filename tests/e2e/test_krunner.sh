@@ -156,6 +156,9 @@ echo "ok: the third row shown in a new reader, focused"
 # ---- The reader covered by another window, then minimised: a result comes
 # with no token (KRunner's Run carries none), so KWin would refuse the reader
 # the focus; the match must be shown and the window brought forward all the same.
+# The find box open beside the reader must stay open through it all.
+/usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Поиск в законах" window "Найти" ||
+    fail "the laws' find box did not open"
 start_launcher
 kwin_script "workspace.clientList().filter(w => w.caption == 'launcher').forEach(w => {
     w.frameGeometry = {x: 20, y: 20, width: w.frameGeometry.width, height: w.frameGeometry.height};
@@ -177,6 +180,7 @@ for case in covered minimised; do
     shown() { reader_window | grep -q ',false\]\]$'; }
     wait_for 10 shown || fail "$case: the reader stays minimised: $(reader_window)"
     [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
+    [ "$(kwin_window '^Найти$')" != "[]" ] || fail "$case: the find box went away"
     # Shown afresh as a new window, which KWin focuses (with the window only
     # asking, it left the focus where it was, and the minimised window so).
     wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $(reader_window)"
