@@ -6,6 +6,7 @@
 #include "platform/activation.h"
 #include "platform/fonts.h"
 #include "platform/taskbar.h"
+#include "platform/windowsystem.h"
 #include "reader/findinview.h"
 #include "reader/pagestate.h"
 #include "tray/dcMinTray.h"
@@ -462,6 +463,23 @@ void TMysletka::bringBack()
     Platform::activateWindow(this);
 }
 
+void TMysletka::bringBackForResult()
+{
+    // The desktops' searches hand over no activation token (GNOME's gives a
+    // timestamp, KRunner's nothing), so on Wayland the desktop refuses to bring
+    // the window forward, and a program cannot un-minimise its own window (nor
+    // even learn that it is minimised): the result would stay out of sight,
+    // though the reader just asked for it. Shown afresh, it is a new window,
+    // which the desktop places and focuses as it does any new window.
+    if (Platform::onWayland() && isVisible() && !isActiveWindow() && !DCMinTray1->trayIconShown()) {
+        hide();
+        showNormal();
+        Platform::activateOnFirstFrame(this);
+        return;
+    }
+    bringBack();
+}
+
 void TMysletka::showMatch(TReaderPage page, int start, int length)
 {
     if (page < rpPage1 || page > rpLaws)
@@ -474,7 +492,7 @@ void TMysletka::showMatch(TReaderPage page, int start, int length)
     TextView *const view = page == rpLaws ? Memo2 : page == rpPage2 ? Memo3 : Memo1;
     if (start < 0 || length <= 0 || start > int(view->text().size()) - length)
         return;
-    bringBack();
+    bringBackForResult();
     if (page != m_page)
         showPage(page);
     view->setSelection(start, length);
@@ -488,7 +506,7 @@ void TMysletka::showFindBox(const QString &text)
         bringBack();
         return;
     }
-    bringBack();
+    bringBackForResult();
     if (findBoxOf(m_page) == FindBox::Laws)
         SpeedButton8Click();
     else

@@ -38,6 +38,10 @@ public:
     // Puts the window in front of the reader, from wherever it is: the tray,
     // minimised, or under other windows.
     void bringBack();
+    // The same for a result of the desktop's search, which comes without a
+    // token: on Wayland a window out of front is shown afresh, where the
+    // desktop would refuse to bring it forward.
+    void bringBackForResult();
 
     // From the desktop's search: the page that holds a match, the match
     // selected and in sight, as if the find box had found it there, so that the

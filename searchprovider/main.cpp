@@ -38,6 +38,11 @@ int main(int argc, char *argv[])
         std::fputs("mysletka-search-provider: нет сеансовой шины D-Bus\n", stderr);
         return 1;
     }
+    // A bus that goes away (the session ended, the bus was restarted) takes
+    // every caller with it: end now rather than at the idle time.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), &app,
+                SLOT(quit()));
     registerSearchTypes();
     SearchProvider provider(QStringLiteral(MYSLETKA_APP_ID), idleMs);
     new GnomeShellSearch(&provider);

@@ -8,7 +8,9 @@
 #    `--find` gives the same entries);
 #  - the first result activated as the shell does it starts the reader through
 #    the bus, on the laws page with the match selected (read over AT-SPI);
-#  - whether GNOME gives the new window the focus is printed, not required.
+#  - the same with the reader covered by another window, and minimised: the
+#    match is shown, and the window comes back, focused;
+#  - whether GNOME gives a newly started reader the focus is printed.
 # usage: test_gnome_search.sh BINARY BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 require_tools dbus-daemon gdbus
@@ -177,6 +179,62 @@ else
     echo "note: GNOME did not focus the reader's window (focus on: $(gnome_eval \
         'global.display.focus_window ? global.display.focus_window.get_title() : null'))"
 fi
+
+# ---- The reader covered by another window, then minimised. ActivateResult
+# carries only the shell's timestamp, no token, so GNOME would refuse the
+# reader the focus; the match must be shown and the window brought forward.
+HERE=$(cd "$(dirname "$0")" && pwd)
+# reader_state: [focused, minimised] of the reader's main window.
+reader_state() {
+    gnome_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == $PROGRAM_PID
+        && /$TITLE_PATTERN/.test(w.get_title())).map(w => [w.has_focus(), w.minimized])"
+}
+reader_is() { [ "$(reader_state | tr -d ' ')" = "[[$1,$2]]" ]; }
+focus_window() {
+    gnome_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() == '$1')
+        .forEach(w => { w.move_frame(true, 20, 60); Main.activateWindow(w, global.display.get_current_time_roundtrip()); })" >/dev/null
+}
+launcher_focused() { [ "$(gnome_eval 'global.display.focus_window ? global.display.focus_window.get_title() : null')" = '"launcher"' ]; }
+shows_match() { /usr/bin/python3 "$HERE/atspi_state.py" shows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
+# activate WORD: the overview's first result for WORD, activated as the shell does.
+activate() {
+    local attempt chosen
+    gnome_eval "Main.overview.show()" >/dev/null
+    for attempt in 1 2 3; do
+        gnome_eval "Main.overview.searchEntry.grab_key_focus(); Main.overview.searchEntry.set_text('');
+            Main.overview.searchEntry.set_text('$1'); $SEARCHED = $PROVIDER; true" >/dev/null
+        # (after a reload of the providers, typing again shows the rows)
+        wait_for 20 has_results || continue
+        chosen=$(gnome_eval "(p => p !== $PROVIDER || !p.display.getFirstResult() ? null
+            : (r => { r.activate(); return r.metaInfo.id; })(p.display.getFirstResult()))($SEARCHED)") ||
+            fail "the shell could not activate the first result for '$1'"
+        [ "$chosen" = null ] || return 0
+    done
+    fail "no result to activate for '$1' (shown: $(shown), reloads of the providers: $(reloads))"
+}
+start_launcher
+focus_window launcher
+wait_for 10 launcher_focused || fail "the launcher did not take the focus"
+for case in covered minimised; do
+    if [ $case = minimised ]; then
+        /usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
+        wait_for 10 reader_is false true || fail "the minimise button did not minimise the reader: $(reader_state)"
+        word=пианист
+    else
+        wait_for 10 reader_is false false || fail "the reader is not just covered: $(reader_state)"
+        word=кактус
+    fi
+    activate "$word"
+    wait_for 30 shows_match "$word" "$(LC_ALL=C.UTF-8 "$BINARY" --find "$word")" ||
+        fail "$case: the reader does not show '$word'"
+    shown() { reader_state | grep -q 'false\]\]$'; }
+    wait_for 10 shown || fail "$case: the reader stays minimised: $(reader_state)"
+    [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
+    # Shown afresh as a new window, which GNOME focuses (with the window only
+    # asking, it left the focus where it was, and the minimised window so).
+    wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $(reader_state)"
+    echo "ok: $case: the match shown, the reader focused"
+done
 
 # Nothing from the provider or the reader on the bus's output but the bus's
 # own lines about what it started.

@@ -70,6 +70,22 @@ timeout 20 "$PROVIDER" --idle-ms 300 2>"$TMP/idle.err" || STATUS=$?
 [ ! -s "$TMP/idle.err" ] || fail "the idle provider wrote: $(cat "$TMP/idle.err")"
 echo "ok: idle provider ended by itself"
 
+# With its default idle time, it ends as soon as its bus goes away: nobody can
+# call it any more.
+"$PROVIDER" 2>"$TMP/lost.err" &
+LOST_PID=$!
+for _ in $(seq 400); do busctl_name_owned org.example.Mysletka.SearchProvider && break; sleep 0.05; done
+busctl_name_owned org.example.Mysletka.SearchProvider || fail "the provider did not take its name"
+kill "$BUS_PID" && wait "$BUS_PID" 2>/dev/null || true
+BUS_PID=
+# Well within the idle time: the wait ends when the process does.
+timeout 10 tail --pid="$LOST_PID" -f /dev/null || { kill "$LOST_PID"; fail "the provider outlived its bus"; }
+STATUS=0
+wait "$LOST_PID" || STATUS=$?
+[ "$STATUS" = 0 ] || fail "the provider ended with status $STATUS when its bus went away"
+[ ! -s "$TMP/lost.err" ] || fail "the provider wrote when its bus went away: $(cat "$TMP/lost.err")"
+echo "ok: provider ended with its bus"
+
 # The bus's own lines only: no warning from the provider, and the reader was
 # never started (its stand-in held the name). A container may refuse the bus
 # its file limit.

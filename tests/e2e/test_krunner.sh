@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The desktop search in KRunner (Plasma 5.27) on KWin (headless), with the
+# program installed into a temporary prefix that the session knows before
+# KRunner starts (its share/ in XDG_DATA_DIRS, its D-Bus services on the
+# session bus):
+#  - KRunner finds the installed runner entry, and its first query makes the
+#    bus start the provider (which did not run before);
+#  - a word typed into KRunner lists the first entries holding it, in page
+#    order (the terminal's `--find` gives the same entries);
+#  - a row chosen with the keyboard (Down, Enter) starts the reader through
+#    the bus, on the laws page with that entry's match selected (AT-SPI);
+#  - the same with the reader running, covered by another window, and
+#    minimised: the match is shown, and the window comes back, focused.
+# usage: test_krunner.sh BINARY BUILD_DIR KWIN_KEYS
+source "$(dirname "$0")/lib.sh"
+require_tools dbus-daemon gdbus krunner dbus-update-activation-environment
+require_python_modules /usr/bin/python3 dbus pyatspi
+BINARY=$1
+BUILD=$2
+KEYS=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+APP_ID=org.example.Mysletka
+WORD=штате
+KEY_DOWN=108
+KEY_ENTER=28
+
+cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
+PREFIX=$E2E_TMP/prefix
+[ -f "$PREFIX/share/krunner/dbusplugins/$APP_ID.desktop" ] || fail "no KRunner entry installed"
+# KWin lets a program send key presses only when its desktop entry asks.
+mkdir -p "$PREFIX/share/applications"
+printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Key presses for the tests' 'NoDisplay=true' \
+    "Exec=$(realpath "$KEYS")" 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' \
+    >"$PREFIX/share/applications/mysletka-kwin-keys.desktop"
+
+# The session as a login would set it up; what the bus starts (KRunner's
+# helpers, the provider, the reader) gets this environment.
+export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export XDG_DATA_DIRS="$PREFIX/share:/usr/share" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset DISPLAY
+# A session bus reads its service folders from XDG_DATA_DIRS, as a login's does.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 test -S "$E2E_TMP/bus" || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
+E2E_OWN_SESSION=1
+start_kwin
+# As Plasma's start does once KWin runs: what the bus starts finds the display.
+dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM || fail "the bus took no environment"
+
+owned() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path / \
+        --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
+}
+# bus_pid NAME: the process owning that bus name.
+bus_pid() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p' | grep .
+}
+# KRunner's widgets reach the accessibility bus only when it is there at
+# their start.
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress \
+    >/dev/null || fail "no accessibility bus"
+# Started before anything calls org.kde.krunner: a KRunner that the bus
+# started would not have the test's display.
+start_krunner() {
+    krunner --daemon >>"$E2E_TMP/krunner.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 30 owned org.kde.krunner || desktop_unavailable "KRunner did not start: $(tail -n3 "$E2E_TMP/krunner.log")"
+}
+start_krunner
+! owned "$APP_ID.SearchProvider" || fail "the provider runs before any query"
+
+# kwin_window CAPTION_REGEX: [caption, active, minimised] of that window.
+kwin_window() {
+    kwin_script "return workspace.clientList().filter(w => /$1/.test(w.caption))
+        .map(w => [w.caption, w == workspace.activeClient, w.minimized]);"
+}
+krunner_rows() {
+    /usr/bin/python3 "$HERE/atspi_state.py" rows "$(bus_pid org.kde.krunner)" 2>>"$E2E_TMP/atspi.log"
+}
+# query WORD COUNT: types WORD into KRunner (it shows its window) and waits
+# until it lists COUNT rows.
+query() {
+    # KRunner 5.27 here now and then dies of a broken Wayland connection after
+    # a run: start it again, as the bus would (but without its output).
+    if ! owned org.kde.krunner; then
+        echo "note: KRunner had ended: $(grep -c '^KCrash: crashing' "$E2E_TMP/krunner.log") crash(es) so far"
+        start_krunner
+    fi
+    gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$1" \
+        >/dev/null || fail "KRunner took no query"
+    # COUNT rows, the first one the first entry (cut at a word, or whole).
+    rows_are() {
+        krunner_rows | /usr/bin/python3 -c 'import json, sys
+rows, count, entry = json.load(sys.stdin), int(sys.argv[1]), " ".join(sys.argv[2].split())
+sys.exit(0 if len(rows) == count and entry.startswith(rows[0][0].rstrip("…")) else 1)' "$1" "$(entry "$WORD_NOW" 1)"
+    }
+    WORD_NOW=$1
+    wait_for 30 rows_are "$2" || { kwin_screenshot "$E2E_TMP/failure.png"; fail "KRunner lists $(krunner_rows) for '$1'"; }
+    krunner_active() { [ "$(kwin_script "return workspace.activeClient ? workspace.activeClient.caption : ''")" = '"KRunner"' ]; }
+    wait_for 10 krunner_active || fail "KRunner's window is not the active one: $(kwin_window .)"
+}
+
+reader_pid() { bus_pid "$APP_ID"; }
+reader_selection() { /usr/bin/python3 "$HERE/atspi_state.py" selection "$PROGRAM_PID" 2>/dev/null; }
+# shows_match WORD ENTRY: the reader's laws view shows WORD selected in ENTRY.
+shows_match() { /usr/bin/python3 "$HERE/atspi_state.py" shows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
+# entry WORD N: the Nth entry that `--find WORD` prints.
+entry() { LC_ALL=C.UTF-8 "$BINARY" --find "$1" | awk -v RS= -v n="$2" 'NR == n'; }
+reader_window() { kwin_window "^${TITLE_PATTERN%\$}\$"; }
+# reader_is ACTIVE MINIMISED: the reader's one window is (not) active, (not) minimised.
+reader_is() { [ "$(reader_window | tr -d ' ')" = "[[\"${MYSLETKA_TITLE// /}\",$1,$2]]" ]; }
+
+# ---- A query: the provider started on demand, the first entries listed
+LC_ALL=C.UTF-8 "$BINARY" --find "$WORD" >"$E2E_TMP/find.txt" || fail "--find $WORD failed"
+query "$WORD" 15
+ROWS=$(krunner_rows)
+grep -q "Activating service name='$APP_ID.SearchProvider' requested by .*comm=\"krunner" "$E2E_TMP/bus.log" ||
+    fail "KRunner's query did not make the bus start the provider"
+/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" <<'PY' || fail "KRunner's rows are not the first entries"
+import json, sys
+rows = json.loads(sys.argv[1])
+with open(sys.argv[2], encoding="utf-8") as f:
+    entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
+want = entries[:15]  # KRunner lists fifteen rows at most
+if len(rows) != len(want):
+    sys.exit("FAIL: %d rows, expected %d: %s" % (len(rows), len(want), rows))
+for i, ((name, description), entry) in enumerate(zip(rows, want)):
+    cut = name.endswith("…") and entry.startswith(name[:-1]) and len(entry) > len(name) - 1
+    if name != entry and not cut:
+        sys.exit("FAIL: row %d is %r, expected the entry %r" % (i + 1, name, entry))
+    if "Mysletka" not in description:
+        sys.exit("FAIL: row %d is not under the program's runner: %r" % (i + 1, description))
+# The row under the cursor shows its subtext: the page.
+if not rows[0][1].startswith("Мыслетка: дурацкие законы"):
+    sys.exit("FAIL: the first row's page is not named: %r" % rows[0][1])
+print("ok: %d rows, in page order" % len(rows))
+PY
+kwin_screenshot "$E2E_TMP/krunner.png" || fail "no screenshot of KRunner"
+if [ -n "${E2E_SHOT:-}" ]; then cp "$E2E_TMP/krunner.png" "$E2E_SHOT"; fi
+! owned "$APP_ID" || fail "a query started the reader"
+
+# ---- The third row chosen as a reader would: Down, Down, Enter
+"$KEYS" $KEY_DOWN $KEY_DOWN $KEY_ENTER || fail "no key presses"
+wait_for 30 reader_pid || fail "the activation started no reader"
+PROGRAM_PID=$(reader_pid)
+grep -q "Activating service name='$APP_ID' requested by" "$E2E_TMP/bus.log" || fail "the bus did not start the reader"
+THIRD=$(entry "$WORD" 3)
+wait_for 30 shows_match "$WORD" "$THIRD" || fail "the reader does not show the third entry's match: $(reader_selection)"
+wait_for 10 reader_is true false || fail "the new reader is not the active window: $(reader_window)"
+echo "ok: the third row shown in a new reader, focused"
+
+# ---- The reader covered by another window, then minimised: a result comes
+# with no token (KRunner's Run carries none), so KWin would refuse the reader
+# the focus; the match must be shown and the window brought forward all the same.
+# The find box open beside the reader must stay open through it all.
+/usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Поиск в законах" window "Найти" ||
+    fail "the laws' find box did not open"
+start_launcher
+kwin_script "workspace.clientList().filter(w => w.caption == 'launcher').forEach(w => {
+    w.frameGeometry = {x: 20, y: 20, width: w.frameGeometry.width, height: w.frameGeometry.height};
+    workspace.activeClient = w; }); return true;" >/dev/null
+launcher_active() { [ "$(kwin_script "return workspace.activeClient ? workspace.activeClient.caption : ''")" = '"launcher"' ]; }
+wait_for 10 launcher_active || fail "the launcher did not take the focus"
+for case in covered minimised; do
+    if [ $case = minimised ]; then
+        /usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
+        wait_for 10 reader_is false true || fail "the minimise button did not minimise the reader: $(reader_window)"
+        word=пианист
+    else
+        wait_for 10 reader_is false false || fail "the reader is not just covered: $(reader_window)"
+        word=кактус
+    fi
+    query "$word" 1
+    "$KEYS" $KEY_ENTER || fail "no key presses"
+    wait_for 30 shows_match "$word" "$(entry "$word" 1)" || fail "$case: the reader does not show '$word': $(reader_selection)"
+    shown() { reader_window | grep -q ',false\]\]$'; }
+    wait_for 10 shown || fail "$case: the reader stays minimised: $(reader_window)"
+    [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
+    [ "$(kwin_window '^Найти$')" != "[]" ] || fail "$case: the find box went away"
+    # Shown afresh as a new window, which KWin focuses (with the window only
+    # asking, it left the focus where it was, and the minimised window so).
+    wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $(reader_window)"
+    echo "ok: $case: the match shown, the reader focused"
+done
+
+# Nothing from the provider or the reader on the bus's output.
+if grep -E "^(Q|qt\.|mysletka)" "$E2E_TMP/bus.log"; then
+    fail "the provider or the reader printed warnings"
+fi
+echo "PASS: KRunner search"
