@@ -554,3 +554,56 @@ start_kwin() {
 kwin_script() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" script "$1"; }
 # kwin_screenshot FILE: the whole screen as a PNG.
 kwin_screenshot() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" screenshot "$1"; }
+
+# --- KDE Plasma's shell on that KWin -----------------------------------------
+
+# start_plasmashell VPOINTER: Plasma's panel (task list and notification area,
+# the host of D-Bus notification items) on the KWin of start_kwin, ready once
+# its notification area hosts items and the panel shows. VPOINTER (vpointer.c)
+# becomes a program KWin grants its fake input, for plasma_click.
+start_plasmashell() {
+    require_tools plasmashell dbus-update-activation-environment gdbus
+    require_python_modules /usr/bin/python3 dbus pyatspi
+    PLASMA_VPOINTER=$(realpath "$1")
+    # KWin offers fake input only to a program a desktop entry names, by path.
+    mkdir -p "$HOME/.local/share/applications"
+    printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Test pointer' "Exec=$PLASMA_VPOINTER" \
+        'NoDisplay=true' 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' \
+        >"$HOME/.local/share/applications/mysletka-test-pointer.desktop"
+    # What the bus starts for the shell (its activity daemon, kded) needs the
+    # session's variables: without them the activity daemon aborts.
+    dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM HOME XDG_RUNTIME_DIR \
+        XDG_DATA_DIRS PATH
+    # The watcher of notification items is a kded module that only a Plasma
+    # session's start-up loads.
+    gdbus call --session --dest org.kde.kded5 --object-path /kded --method org.kde.kded5.loadModule \
+        statusnotifierwatcher >/dev/null || fail "kded did not load the notification watcher"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 plasmashell >"$E2E_TMP/plasmashell.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" host ||
+        desktop_unavailable "Plasma's shell did not start: $(tail -n3 "$E2E_TMP/plasmashell.log")"
+    wait_for 30 plasma_panel || fail "Plasma's panel does not show"
+}
+
+# plasma_panel: succeeds while KWin lists Plasma's panel.
+plasma_panel() { [ "$(kwin_script 'return workspace.clientList().some(w => w.dock);')" = true ]; }
+
+# plasma_task NAME: succeeds while Plasma's panel shows a button NAME (a task
+# in the task list is called by its window's title).
+plasma_task() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" task "$1"; }
+
+# plasma_tray_item PID: "x y width height" on the screen of that program's item
+# in Plasma's notification area; fails while the panel shows none.
+plasma_tray_item() {
+    local item panel px py ix iy iw ih
+    item=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" item "$1") || return 1
+    panel=$(kwin_script 'const p = workspace.clientList().filter(w => w.dock)[0];
+        return p ? p.frameGeometry.x + " " + p.frameGeometry.y : "";' | tr -d '"')
+    [ -n "$panel" ] || return 1
+    read -r px py <<<"$panel"
+    read -r ix iy iw ih <<<"$item"
+    echo $((px + ix)) $((py + iy)) "$iw" "$ih"
+}
+
+# plasma_click X Y: a left click at that point of the screen, from KWin's fake input.
+plasma_click() { "$PLASMA_VPOINTER" 1024 768 move "$1" "$2" click; }
