@@ -287,6 +287,7 @@ _wayland_home() {
 # by its sockets' full paths. Exports WAYLAND_DISPLAY, SWAYSOCK and
 # QT_QPA_PLATFORM=wayland. The seat has no pointer or keyboard of its own:
 # press controls over AT-SPI, point with the virtual pointer (vpointer.c).
+# Each argument is one more line of sway's configuration.
 start_sway() {
     _wayland_home
     SWAY_DIR=$E2E_TMP/sway
@@ -298,7 +299,7 @@ start_sway() {
     # (sway 1.7 only marks it urgent by default).
     printf '%s\n' 'output HEADLESS-1 resolution 1024x768 position 0 0' 'xwayland disable' \
         'default_border none' 'default_floating_border none' 'focus_follows_mouse no' \
-        'focus_on_window_activation focus' >"$SWAY_DIR/config"
+        'focus_on_window_activation focus' "$@" >"$SWAY_DIR/config"
     chown -R nobody:nogroup "$SWAY_DIR"
     env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \

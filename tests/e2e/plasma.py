@@ -56,7 +56,8 @@ def shell():
 
 
 def showing_buttons(name):
-    """Push buttons called NAME on the shell's windows that show now."""
+    """(button, window) for each push button called NAME on the shell's
+    windows that show now."""
     app = shell()
     if app is None:
         return []
@@ -68,7 +69,7 @@ def showing_buttons(name):
             for node in descendants(window):
                 if (node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name and
                         node.getState().contains(pyatspi.STATE_SHOWING)):
-                    found.append(node)
+                    found.append((node, window))
         except Exception:  # a part of the panel that went away while we looked
             continue
     return found
@@ -87,8 +88,12 @@ def main():
         buttons = showing_buttons(title) if title else []
         if len(buttons) != 1:
             sys.exit(1)
-        extents = buttons[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-        print(extents.x, extents.y, extents.width, extents.height)
+        # Relative to the window from the two's screen positions: the shell
+        # knows where its panel is, yet Qt 5 reports window coordinates wrong.
+        button, window = buttons[0]
+        inner = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        outer = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(inner.x - outer.x, inner.y - outer.y, inner.width, inner.height)
         return
     sys.exit(__doc__)
 
