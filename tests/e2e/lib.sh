@@ -459,13 +459,15 @@ start_again() {
     return 0
 }
 
-# The running programs started on this Wayland display, one pid a line.
+# The running programs started on this Wayland display, one pid a line. (Its
+# name alone may be another test's too, in a runtime folder of its own.)
 wayland_programs() {
     local pid
     for pid in $(pgrep -x mysletka); do
         # (a start that is just ending may be gone by now)
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" &&
-            echo "$pid"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
+            grep -xF -e "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" -e "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" | grep -c . |
+            grep -qx 2 && echo "$pid"
     done
 }
 
@@ -594,15 +596,18 @@ plasma_panel() { [ "$(kwin_script 'return workspace.clientList().some(w => w.doc
 plasma_task() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" task "$1"; }
 
 # plasma_tray_item PID: "x y width height" on the screen of that program's item
-# in Plasma's notification area; fails while the panel shows none.
+# in Plasma's notification area (the panel's place from KWin, the item's place
+# in the panel from the shell); fails while the panel shows none.
 plasma_tray_item() {
-    local item panel px py ix iy iw ih
+    local item panel px py pw ph ix iy iw ih
     item=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" item "$1") || return 1
-    panel=$(kwin_script 'const p = workspace.clientList().filter(w => w.dock)[0];
-        return p ? p.frameGeometry.x + " " + p.frameGeometry.y : "";' | tr -d '"')
+    panel=$(kwin_script 'const p = workspace.clientList().filter(w => w.dock)[0]; if (!p) return "";
+        const g = p.frameGeometry; return [g.x, g.y, g.width, g.height].join(" ");' | tr -d '"')
     [ -n "$panel" ] || return 1
-    read -r px py <<<"$panel"
+    read -r px py pw ph <<<"$panel"
     read -r ix iy iw ih <<<"$item"
+    [ "$ix" -ge 0 ] && [ "$iy" -ge 0 ] && [ $((ix + iw)) -le "$pw" ] && [ $((iy + ih)) -le "$ph" ] ||
+        fail "the shell places the item at $item, outside its ${pw}x$ph panel"
     echo $((px + ix)) $((py + iy)) "$iw" "$ih"
 }
 

@@ -274,8 +274,17 @@ back_from_tray() {
 
 hide_to_tray
 read -r ix iy iw ih < <(tray_item)
+trace_before=$(wc -l <"$E2E_TMP/program.log")
 tray_click $((ix + iw / 2)) $((iy + ih / 2))
-back_from_tray "a click on the icon in $TRAY"
+back_from_tray "a click on the icon"
+if [ "$DESKTOP" = kwin ]; then
+    # Plasma hands the item a token for the click: the program sends that one,
+    # not one it asked for itself.
+    tail -n +"$((trace_before + 1))" "$E2E_TMP/program.log" | grep -q 'xdg_activation_v1@[0-9]*\.activate("kwin-' ||
+        fail "no token sent for the window back from Plasma's notification area"
+    tail -n +"$((trace_before + 1))" "$E2E_TMP/program.log" | grep -q 'get_activation_token' &&
+        fail "the program asked for a token of its own instead of using Plasma's"
+fi
 
 # A second start while the window is in the notification area.
 hide_to_tray
