@@ -581,6 +581,15 @@ start_plasmashell() {
     # session's start-up loads.
     gdbus call --session --dest org.kde.kded5 --object-path /kded --method org.kde.kded5.loadModule \
         statusnotifierwatcher >/dev/null || fail "kded did not load the notification watcher"
+    # The shell tells the session's splash screen it is up. Started by the bus,
+    # the splash's stand-in waits a minute for a name that never comes, and
+    # holds the test's output open that long: own the name instead.
+    /usr/bin/python3 -c 'import dbus, signal, sys
+dbus.SessionBus().request_name("org.kde.KSplash")
+print("owned", flush=True)
+signal.pause()' >"$E2E_TMP/ksplash.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 10 grep -qx owned "$E2E_TMP/ksplash.log" || fail "could not own the splash screen's name"
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 plasmashell >"$E2E_TMP/plasmashell.log" 2>&1 &
     E2E_PIDS+=("$!")
     wait_for 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" host ||
