@@ -273,6 +273,9 @@ back_from_tray() {
 }
 
 hide_to_tray
+# Where the icon is once the panel has laid it out (two reads agree).
+settled() { local first; first=$(tray_item) && [ "$(tray_item)" = "$first" ]; }
+wait_for 10 settled || fail "the icon in $TRAY does not keep its place"
 read -r ix iy iw ih < <(tray_item)
 trace_before=$(wc -l <"$E2E_TMP/program.log")
 tray_click $((ix + iw / 2)) $((iy + ih / 2))
