@@ -287,6 +287,7 @@ _wayland_home() {
 # by its sockets' full paths. Exports WAYLAND_DISPLAY, SWAYSOCK and
 # QT_QPA_PLATFORM=wayland. The seat has no pointer or keyboard of its own:
 # press controls over AT-SPI, point with the virtual pointer (vpointer.c).
+# Each argument is one more line of sway's configuration.
 start_sway() {
     _wayland_home
     SWAY_DIR=$E2E_TMP/sway
@@ -298,7 +299,7 @@ start_sway() {
     # (sway 1.7 only marks it urgent by default).
     printf '%s\n' 'output HEADLESS-1 resolution 1024x768 position 0 0' 'xwayland disable' \
         'default_border none' 'default_floating_border none' 'focus_follows_mouse no' \
-        'focus_on_window_activation focus' >"$SWAY_DIR/config"
+        'focus_on_window_activation focus' "$@" >"$SWAY_DIR/config"
     chown -R nobody:nogroup "$SWAY_DIR"
     env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -458,13 +459,15 @@ start_again() {
     return 0
 }
 
-# The running programs started on this Wayland display, one pid a line.
+# The running programs started on this Wayland display, one pid a line. (Its
+# name alone may be another test's too, in a runtime folder of its own.)
 wayland_programs() {
     local pid
     for pid in $(pgrep -x mysletka); do
         # (a start that is just ending may be gone by now)
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" &&
-            echo "$pid"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
+            grep -xF -e "WAYLAND_DISPLAY=$WAYLAND_DISPLAY" -e "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" | grep -c . |
+            grep -qx 2 && echo "$pid"
     done
 }
 
@@ -554,3 +557,68 @@ start_kwin() {
 kwin_script() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" script "$1"; }
 # kwin_screenshot FILE: the whole screen as a PNG.
 kwin_screenshot() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin.py" "$KWIN_LOG" screenshot "$1"; }
+
+# --- KDE Plasma's shell on that KWin -----------------------------------------
+
+# start_plasmashell VPOINTER: Plasma's panel (task list and notification area,
+# the host of D-Bus notification items) on the KWin of start_kwin, ready once
+# its notification area hosts items and the panel shows. VPOINTER (vpointer.c)
+# becomes a program KWin grants its fake input, for plasma_click.
+start_plasmashell() {
+    require_tools plasmashell dbus-update-activation-environment gdbus
+    require_python_modules /usr/bin/python3 dbus pyatspi
+    PLASMA_VPOINTER=$(realpath "$1")
+    # KWin offers fake input only to a program a desktop entry names, by path.
+    mkdir -p "$HOME/.local/share/applications"
+    printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Test pointer' "Exec=$PLASMA_VPOINTER" \
+        'NoDisplay=true' 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' \
+        >"$HOME/.local/share/applications/mysletka-test-pointer.desktop"
+    # What the bus starts for the shell (its activity daemon, kded) needs the
+    # session's variables: without them the activity daemon aborts.
+    dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM HOME XDG_RUNTIME_DIR \
+        XDG_DATA_DIRS PATH
+    # The watcher of notification items is a kded module that only a Plasma
+    # session's start-up loads.
+    gdbus call --session --dest org.kde.kded5 --object-path /kded --method org.kde.kded5.loadModule \
+        statusnotifierwatcher >/dev/null || fail "kded did not load the notification watcher"
+    # The shell tells the session's splash screen it is up. Started by the bus,
+    # the splash's stand-in waits a minute for a name that never comes, and
+    # holds the test's output open that long: own the name instead.
+    /usr/bin/python3 -c 'import dbus, signal, sys
+dbus.SessionBus().request_name("org.kde.KSplash")
+print("owned", flush=True)
+signal.pause()' >"$E2E_TMP/ksplash.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 10 grep -qx owned "$E2E_TMP/ksplash.log" || fail "could not own the splash screen's name"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 plasmashell >"$E2E_TMP/plasmashell.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_for 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" host ||
+        desktop_unavailable "Plasma's shell did not start: $(tail -n3 "$E2E_TMP/plasmashell.log")"
+    wait_for 30 plasma_panel || fail "Plasma's panel does not show"
+}
+
+# plasma_panel: succeeds while KWin lists Plasma's panel.
+plasma_panel() { [ "$(kwin_script 'return workspace.clientList().some(w => w.dock);')" = true ]; }
+
+# plasma_task NAME: succeeds while Plasma's panel shows a button NAME (a task
+# in the task list is called by its window's title).
+plasma_task() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" task "$1"; }
+
+# plasma_tray_item PID: "x y width height" on the screen of that program's item
+# in Plasma's notification area (the panel's place from KWin, the item's place
+# in the panel from the shell); fails while the panel shows none.
+plasma_tray_item() {
+    local item panel px py pw ph ix iy iw ih
+    item=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/plasma.py" item "$1") || return 1
+    panel=$(kwin_script 'const p = workspace.clientList().filter(w => w.dock)[0]; if (!p) return "";
+        const g = p.frameGeometry; return [g.x, g.y, g.width, g.height].join(" ");' | tr -d '"')
+    [ -n "$panel" ] || return 1
+    read -r px py pw ph <<<"$panel"
+    read -r ix iy iw ih <<<"$item"
+    [ "$ix" -ge 0 ] && [ "$iy" -ge 0 ] && [ $((ix + iw)) -le "$pw" ] && [ $((iy + ih)) -le "$ph" ] ||
+        fail "the shell places the item at $item, outside its ${pw}x$ph panel"
+    echo $((px + ix)) $((py + iy)) "$iw" "$ih"
+}
+
+# plasma_click X Y: a left click at that point of the screen, from KWin's fake input.
+plasma_click() { "$PLASMA_VPOINTER" 1024 768 move "$1" "$2" click; }

@@ -9,6 +9,8 @@ usage: sni_host.py serve LOG   owns org.kde.StatusNotifierWatcher and writes to
        sni_host.py call METHOD calls METHOD (Activate, SecondaryActivate,
                                ContextMenu) at 0,0 on each registered item;
                                fails when there is none
+       sni_host.py click TOKEN hands each item an activation token, then calls
+                               Activate, as Plasma's host does on a click
        sni_host.py ping        reads each registered item's Status; fails when
                                there is none or one does not answer
 """
@@ -156,7 +158,7 @@ def registered_items(bus):
                                         dbus_interface=PROPERTIES)]
 
 
-def call(method):
+def call(method, token=None):
     bus = dbus.SessionBus()
     items = registered_items(bus)
     if not items:
@@ -164,6 +166,8 @@ def call(method):
     for item in items:
         name, _, path = item.partition("/")
         proxy = bus.get_object(name, "/" + path, introspect=False)
+        if token is not None:
+            proxy.ProvideXdgActivationToken(token, dbus_interface=ITEM, timeout=10)
         getattr(proxy, method)(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM, timeout=10)
 
 
@@ -185,6 +189,8 @@ def main():
         print("\n".join(registered_items(dbus.SessionBus())))
     elif len(sys.argv) == 3 and sys.argv[1] == "call":
         call(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "click":
+        call("Activate", sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "ping":
         ping()
     else:

@@ -7,15 +7,22 @@
 #    token as XDG_ACTIVATION_TOKEN, and as DESKTOP_STARTUP_ID (GLib's way);
 #  - a made-up token, or none, leaves the focus where it is, and the program
 #    runs on with its one window;
-#  - hidden in the (stand-in) notification area, it comes back focused.
-# sway is configured to focus a window on a valid activation (lib.sh).
+#  - hidden in the (stand-in) notification area, it comes back focused, by a
+#    second start and by a click on its icon that hands it a token.
+# sway is configured to focus a window on a valid activation (lib.sh), and the
+# reader's windows on nothing else (below).
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
 HERE=$(dirname "$0")
 require_tools wtype sway swaymsg
 
-start_sway
+# The reader's windows take no focus when they show, only on an activation,
+# as on desktops that keep new windows from taking the focus: a window back
+# from the tray is focused by its token alone, and only if the token goes out
+# after the window's first frame (sway ignores it for a surface not yet
+# mapped, yet uses it up).
+start_sway 'no_focus [app_id="^org\.example\.Mysletka$"]'
 # The headless seat has no keyboard: a short-lived virtual one (each wtype
 # run) would be gone before a client has bound its keyboard. One that lives
 # for the whole test gives the seat a keyboard from the start.
@@ -81,6 +88,17 @@ start_again "XDG_ACTIVATION_TOKEN=$TOKEN"
 wait_for 10 sway_window "$MAIN" || fail "the second start did not bring the window back from the tray"
 wait_for 5 focused_is "$MAIN" || fail "back from the tray but the focus is on $(sway_focused)"
 sent_tokens | grep -qxF "$TOKEN" || fail "the token was not sent for the window back from the tray"
+one_program
+
+# A click on the icon: the host hands the program a token for the click, then
+# activates the item (Plasma's way; Qt keeps the token for the next activation).
+atspi press "$MYSLETKA_TITLE/Свернуть"
+wait_for 10 no_window "$MAIN" || fail "the minimise did not hide the window into the host"
+fresh_token
+/usr/bin/python3 "$HERE/sni_host.py" click "$TOKEN" || fail "the host's click on the item failed"
+wait_for 10 sway_window "$MAIN" || fail "a click on the icon did not bring the window back"
+wait_for 5 focused_is "$MAIN" || fail "back after a click on the icon but the focus is on $(sway_focused)"
+sent_tokens | grep -qxF "$TOKEN" || fail "the host's token was not sent for the window back from the tray"
 one_program
 
 kill -TERM "$PROGRAM_PID"

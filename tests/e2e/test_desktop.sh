@@ -14,9 +14,13 @@
 #    do), and passes XDG_ACTIVATION_TOKEN;
 #  - a made-up token, or none, moves nothing, and the program runs on alone;
 #  - SIGTERM ends the program with status 0;
-#  - GNOME with Ubuntu's AppIndicator extension: a minimise puts the icon in
-#    the top bar, and a click on it brings the window back, focused.
-# usage: test_desktop.sh BINARY gnome|kwin
+#  - with a notification area (GNOME: Ubuntu's AppIndicator extension in the
+#    top bar; KWin: Plasma's own shell, its panel and task list), a minimise
+#    puts the icon there and takes the window out of the task list (GNOME: the
+#    window switcher); a click on the icon, or a second start with a token,
+#    brings the window back, focused, and takes the icon away.
+# usage: test_desktop.sh BINARY gnome
+#        test_desktop.sh BINARY kwin VPOINTER   (vpointer.c, for the clicks)
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
@@ -81,7 +85,7 @@ kwin)
         .forEach(w => { workspace.activeClient = w; }); return true;" >/dev/null; }
     ENTRY_ID=$APP_ID
     ;;
-*) fail "usage: test_desktop.sh BINARY gnome|kwin" ;;
+*) fail "usage: test_desktop.sh BINARY gnome|kwin [VPOINTER]" ;;
 esac
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -207,42 +211,94 @@ wait_program_exit 10 || fail "SIGTERM did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 grep -v '^\[ *[0-9]*\.[0-9]*\] ' "$E2E_TMP/program.log" | grep . && fail "the program printed the lines above"
 
-# ---- GNOME with Ubuntu's notification area (the AppIndicator extension)
-if [ "$DESKTOP" = gnome ]; then
+# ---- A notification area: GNOME with Ubuntu's (the AppIndicator extension),
+# KWin with Plasma's shell (also the task list)
+case "$DESKTOP" in
+gnome)
     # Both extensions on (the shell's EnableExtension would switch the other off).
     gnome_eval "global.settings.set_strv('enabled-extensions',
         ['mysletka-test@example.org', 'ubuntu-appindicators@ubuntu.com'])" >/dev/null
     watcher() { gdbus call --session --dest org.freedesktop.DBus --object-path / \
         --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher | grep -q true; }
     wait_for 10 watcher || fail "the AppIndicator extension did not start its watcher"
-    start_wayland_program "$BINARY"
-    # The extension's icons in the top bar: "x y width height" of each.
-    indicators() {
+    TRAY="the top bar"
+    # tray_item: "x y width height" of the extension's icon in the top bar.
+    tray_item() {
         gnome_eval 'Object.entries(imports.ui.main.panel.statusArea)
             .filter(([k, a]) => k.startsWith("appindicator-") && a.visible && a.mapped)
-            .map(([k, a]) => { const [x, y] = a.get_transformed_position(); return [x, y, a.width, a.height]; })' |
-            tsv
+            .map(([k, a]) => { const [x, y] = a.get_transformed_position(); return [x, y, a.width, a.height].map(Math.round); })' |
+            tsv | head -n1 | grep .
     }
-    has_indicator() { [ -n "$(indicators)" ]; }
-    [ -z "$(indicators)" ] || fail "an icon in the top bar before any minimise"
-    atspi press "$MYSLETKA_TITLE/Свернуть"
-    wait_for 10 no_window "$MAIN" || fail "the minimise did not hide the window into the top bar"
-    wait_for 10 has_indicator || fail "no icon in the top bar"
-    read -r ix iy iw ih < <(indicators | head -n1)
     # A click from a virtual pointer of the shell's own.
-    gnome_eval "const C = imports.gi.Clutter;
-        const p = C.get_default_backend().get_default_seat().create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
-        const t = global.get_current_time();
-        p.notify_absolute_motion(t, $ix + $iw / 2, $iy + $ih / 2);
-        p.notify_button(t + 10, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
-        p.notify_button(t + 20, C.BUTTON_PRIMARY, C.ButtonState.RELEASED); true" >/dev/null
-    wait_for 10 window "$MAIN" || fail "a click on the top bar's icon did not bring the window back"
-    wait_for 10 focused "$MAIN" || fail "back from the top bar but not focused"
-    no_indicator() { ! has_indicator; }
-    wait_for 10 no_indicator || fail "the icon stayed in the top bar"
-    kill -TERM "$PROGRAM_PID"
-    wait_program_exit 10 || fail "SIGTERM did not end the program"
-    [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
-    grep . "$E2E_TMP/program.log" && fail "the program printed the lines above"
+    tray_click() {
+        gnome_eval "const C = imports.gi.Clutter;
+            const p = C.get_default_backend().get_default_seat().create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+            const t = global.get_current_time();
+            p.notify_absolute_motion(t, $1, $2);
+            p.notify_button(t + 10, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
+            p.notify_button(t + 20, C.BUTTON_PRIMARY, C.ButtonState.RELEASED); true" >/dev/null
+    }
+    # GNOME has no task list: its window switcher stands for one.
+    in_task_list() { [ "$(column "$MAIN" 9)" = true ]; }
+    ;;
+kwin)
+    start_plasmashell "${3:?usage: test_desktop.sh BINARY kwin VPOINTER}"
+    TRAY="Plasma's notification area"
+    tray_item() { plasma_tray_item "$PROGRAM_PID"; }
+    tray_click() { plasma_click "$1" "$2"; }
+    in_task_list() { plasma_task "$MYSLETKA_TITLE"; }
+    ;;
+esac
+start_wayland_program env WAYLAND_DEBUG=client "$BINARY"
+wait_for 10 focused "$MAIN" || fail "the new main window is not focused"
+wait_for 30 in_task_list || fail "the window is not in the task list"
+has_tray_item() { tray_item >/dev/null; }
+no_tray_item() { ! has_tray_item; }
+not_in_task_list() { ! in_task_list; }
+has_tray_item && fail "an icon in $TRAY before any minimise"
+# hide_to_tray: the minimise hides the window into the notification area, and
+# takes it out of the task list.
+hide_to_tray() {
+    atspi press "$MYSLETKA_TITLE/Свернуть"
+    wait_for 10 no_window "$MAIN" || fail "the minimise did not hide the window into $TRAY"
+    wait_for 15 has_tray_item || fail "no icon in $TRAY"
+    wait_for 15 not_in_task_list || fail "the hidden window is still in the task list"
+}
+# back_from_tray HOW: the window is back, focused, in the task list, its icon gone.
+back_from_tray() {
+    wait_for 10 window "$MAIN" || fail "$1 did not bring the window back"
+    wait_for 10 focused "$MAIN" || fail "back after $1, but not focused"
+    wait_for 15 no_tray_item || fail "the icon stayed in $TRAY after $1"
+    wait_for 15 in_task_list || fail "back after $1, but not in the task list"
+}
+
+hide_to_tray
+# Where the icon is once the panel has laid it out (two reads agree).
+settled() { local first; first=$(tray_item) && [ "$(tray_item)" = "$first" ]; }
+wait_for 10 settled || fail "the icon in $TRAY does not keep its place"
+read -r ix iy iw ih < <(tray_item)
+trace_before=$(wc -l <"$E2E_TMP/program.log")
+tray_click $((ix + iw / 2)) $((iy + ih / 2))
+back_from_tray "a click on the icon"
+if [ "$DESKTOP" = kwin ]; then
+    # Plasma hands the item a token for the click: the program sends that one,
+    # not one it asked for itself.
+    tail -n +"$((trace_before + 1))" "$E2E_TMP/program.log" | grep -q 'xdg_activation_v1@[0-9]*\.activate("kwin-' ||
+        fail "no token sent for the window back from Plasma's notification area"
+    tail -n +"$((trace_before + 1))" "$E2E_TMP/program.log" | grep -q 'get_activation_token' &&
+        fail "the program asked for a token of its own instead of using Plasma's"
 fi
+
+# A second start while the window is in the notification area.
+hide_to_tray
+launch
+back_from_tray "a start with a token"
+sent_tokens | grep -qxF "$TOKEN" || fail "the program did not send the token it was handed"
+one_program
+echo "$DESKTOP took the token $TOKEN for the window in $TRAY"
+
+kill -TERM "$PROGRAM_PID"
+wait_program_exit 10 || fail "SIGTERM did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+check_program_log
 echo "PASS: $DESKTOP"

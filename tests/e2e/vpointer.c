@@ -1,6 +1,6 @@
-// A pointer for a Wayland desktop that has none (sway on its headless
-// backend): a virtual pointer of the wlroots protocol, driven from the command
-// line.
+// A pointer for a Wayland desktop that has none (sway or KWin on their
+// headless backends): a virtual pointer of the wlroots protocol, or else KWin's
+// fake input, driven from the command line.
 //
 // usage: vpointer WIDTH HEIGHT [STEP...]
 //   WIDTH HEIGHT  the output layout's size, which absolute moves are relative to
@@ -14,9 +14,12 @@
 // that binds its pointer late misses the moves made before).
 // The compositor gets each step before the next; the device goes away at exit.
 //
-// The protocol's two interfaces are described here by hand (they are not in
-// Debian's wayland-protocols); the requests are those of version 1, in the
-// protocol's order.
+// The protocols' interfaces are described here by hand (they are not in
+// Debian's wayland-protocols); the requests are those of the versions bound,
+// in the protocols' order.
+//
+// KWin offers fake input only to a program that a desktop entry names by its
+// full path in Exec, with X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input.
 #include <wayland-client.h>
 
 #include <stdint.h>
@@ -52,22 +55,40 @@ static const struct wl_message manager_requests[] = {
 static const struct wl_interface zwlr_virtual_pointer_manager_v1_interface = {
     "zwlr_virtual_pointer_manager_v1", 1, 2, manager_requests, 0, NULL};
 
+static const struct wl_message fake_input_requests[] = {
+    {"authenticate", "ss", no_types},
+    {"pointer_motion", "ff", no_types},
+    {"button", "uu", no_types},
+    {"axis", "uf", no_types},
+    {"touch_down", "2uff", no_types},
+    {"touch_motion", "2uff", no_types},
+    {"touch_up", "2u", no_types},
+    {"touch_cancel", "2", no_types},
+    {"touch_frame", "2", no_types},
+    {"pointer_motion_absolute", "3ff", no_types},
+};
+static const struct wl_interface org_kde_kwin_fake_input_interface = {
+    "org_kde_kwin_fake_input", 3, 10, fake_input_requests, 0, NULL};
+
 enum { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, POINTER_DESTROY = 8 };
 enum { CREATE_VIRTUAL_POINTER = 0, MANAGER_DESTROY = 1 };
+enum { FAKE_AUTHENTICATE = 0, FAKE_BUTTON = 2, FAKE_MOTION_ABSOLUTE = 9 };
 enum { BTN_LEFT = 0x110 };
 
 static struct wl_seat *seat;
 static struct wl_proxy *manager;
+static struct wl_proxy *fake_input;
 
 static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
                    uint32_t version)
 {
     (void)data;
-    (void)version;
     if (strcmp(interface, "wl_seat") == 0 && !seat)
         seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
     else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
         manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+    else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
+        fake_input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 3);
 }
 
 static void global_remove(void *data, struct wl_registry *registry, uint32_t name)
@@ -102,6 +123,31 @@ static struct wl_display *display;
 static struct wl_proxy *pointer;
 static uint32_t width, height;
 
+// One pointer event, by whichever protocol the compositor offers.
+static void move_to(uint32_t x, uint32_t y)
+{
+    if (fake_input)
+        wl_proxy_marshal(fake_input, FAKE_MOTION_ABSOLUTE, wl_fixed_from_int((int)x),
+                         wl_fixed_from_int((int)y));
+    else
+        wl_proxy_marshal(pointer, MOTION_ABSOLUTE, now_ms(), x, y, width, height);
+}
+
+static void button(uint32_t state)
+{
+    if (fake_input)
+        wl_proxy_marshal(fake_input, FAKE_BUTTON, (uint32_t)BTN_LEFT, state);
+    else
+        wl_proxy_marshal(pointer, BUTTON, now_ms(), (uint32_t)BTN_LEFT, state);
+}
+
+// Ends a group of events (fake input has no frames: each event is one).
+static void frame(void)
+{
+    if (pointer)
+        wl_proxy_marshal(pointer, FRAME);
+}
+
 // Runs the steps; returns NULL or what went wrong.
 static const char *run(int count, char **steps)
 {
@@ -110,26 +156,23 @@ static const char *run(int count, char **steps)
         if (strcmp(step, "move") == 0 && i + 2 < count) {
             const uint32_t x = (uint32_t)atoi(steps[i + 1]), y = (uint32_t)atoi(steps[i + 2]);
             i += 2;
-            wl_proxy_marshal(pointer, MOTION_ABSOLUTE, now_ms(), x, y, width, height);
+            move_to(x, y);
         } else if (strcmp(step, "down") == 0 || strcmp(step, "up") == 0) {
-            wl_proxy_marshal(pointer, BUTTON, now_ms(), (uint32_t)BTN_LEFT,
-                             (uint32_t)(strcmp(step, "down") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                                   : WL_POINTER_BUTTON_STATE_RELEASED));
+            button((uint32_t)(strcmp(step, "down") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                        : WL_POINTER_BUTTON_STATE_RELEASED));
         } else if (strcmp(step, "click") == 0) {
-            wl_proxy_marshal(pointer, BUTTON, now_ms(), (uint32_t)BTN_LEFT,
-                             (uint32_t)WL_POINTER_BUTTON_STATE_PRESSED);
-            wl_proxy_marshal(pointer, FRAME);
+            button((uint32_t)WL_POINTER_BUTTON_STATE_PRESSED);
+            frame();
             wl_display_roundtrip(display);
             sleep_ms(30);
-            wl_proxy_marshal(pointer, BUTTON, now_ms(), (uint32_t)BTN_LEFT,
-                             (uint32_t)WL_POINTER_BUTTON_STATE_RELEASED);
+            button((uint32_t)WL_POINTER_BUTTON_STATE_RELEASED);
         } else if (strcmp(step, "wait") == 0 && i + 1 < count) {
             sleep_ms(atol(steps[++i]));
             continue;
         } else {
             return "unknown step";
         }
-        wl_proxy_marshal(pointer, FRAME);
+        frame();
         if (wl_display_roundtrip(display) < 0)
             return "the compositor closed the connection";
         // Time for the client under the pointer to take the event in.
@@ -151,11 +194,14 @@ int main(int argc, char **argv)
     struct wl_registry *registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, NULL);
     wl_display_roundtrip(display);
-    if (!seat || !manager)
-        return fail("the compositor offers no seat or no virtual pointer");
-
-    pointer = wl_proxy_marshal_constructor(manager, CREATE_VIRTUAL_POINTER,
-                                           &zwlr_virtual_pointer_v1_interface, seat, NULL);
+    if (manager && seat) {
+        pointer = wl_proxy_marshal_constructor(manager, CREATE_VIRTUAL_POINTER,
+                                               &zwlr_virtual_pointer_v1_interface, seat, NULL);
+    } else if (fake_input) {
+        wl_proxy_marshal(fake_input, FAKE_AUTHENTICATE, "vpointer", "end-to-end tests");
+    } else {
+        return fail("the compositor offers no virtual pointer and no fake input");
+    }
     wl_display_roundtrip(display);
 
     if (argc > 3) {
@@ -180,10 +226,12 @@ int main(int argc, char **argv)
         }
     }
 
-    wl_proxy_marshal(pointer, POINTER_DESTROY);
-    wl_proxy_destroy(pointer);
-    wl_proxy_marshal(manager, MANAGER_DESTROY);
-    wl_proxy_destroy(manager);
+    if (pointer) {
+        wl_proxy_marshal(pointer, POINTER_DESTROY);
+        wl_proxy_destroy(pointer);
+        wl_proxy_marshal(manager, MANAGER_DESTROY);
+        wl_proxy_destroy(manager);
+    }
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
     return 0;
