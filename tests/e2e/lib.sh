@@ -622,3 +622,36 @@ plasma_tray_item() {
 
 # plasma_click X Y: a left click at that point of the screen, from KWin's fake input.
 plasma_click() { "$PLASMA_VPOINTER" 1024 768 move "$1" "$2" click; }
+
+# ---- A desktop search's result for a reader already running ---------------
+# check_result_brings_back CHOOSE STATE [EXTRA]: with the reader covered, then
+# minimised with its own button, CHOOSE WORD picks that word's one result in the
+# desktop's search; the reader must show the match and come forward, focused,
+# as the same process. The caller defines reader_is FOCUSED MINIMISED,
+# shows_match WORD ENTRY and reader_pid; STATE prints the window's state for
+# messages; EXTRA CASE, if given, checks more after each case.
+check_result_brings_back() {
+    local choose=$1 state=$2 extra=${3:-} case word
+    for case in covered minimised; do
+        if [ "$case" = minimised ]; then
+            /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
+            wait_for 10 reader_is false true || fail "the minimise button did not minimise the reader: $($state)"
+            word=пианист
+        else
+            wait_for 10 reader_is false false || fail "the reader is not just covered: $($state)"
+            word=кактус
+        fi
+        "$choose" "$word"
+        wait_for 30 shows_match "$word" "$(LC_ALL=C.UTF-8 "$BINARY" --find "$word")" ||
+            fail "$case: the reader does not show '$word'"
+        _result_shown() { reader_is true false || reader_is false false; }
+        wait_for 10 _result_shown || fail "$case: the reader stays minimised: $($state)"
+        [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
+        [ -z "$extra" ] || "$extra" "$case"
+        # Shown afresh as a new window, which the desktop focuses (with the
+        # window only asking, it left the focus where it was, and a minimised
+        # window so).
+        wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $($state)"
+        echo "ok: $case: the match shown, the reader focused"
+    done
+}

@@ -215,26 +215,7 @@ activate() {
 start_launcher
 focus_window launcher
 wait_for 10 launcher_focused || fail "the launcher did not take the focus"
-for case in covered minimised; do
-    if [ $case = minimised ]; then
-        /usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
-        wait_for 10 reader_is false true || fail "the minimise button did not minimise the reader: $(reader_state)"
-        word=пианист
-    else
-        wait_for 10 reader_is false false || fail "the reader is not just covered: $(reader_state)"
-        word=кактус
-    fi
-    activate "$word"
-    wait_for 30 shows_match "$word" "$(LC_ALL=C.UTF-8 "$BINARY" --find "$word")" ||
-        fail "$case: the reader does not show '$word'"
-    shown() { reader_state | grep -q 'false\]\]$'; }
-    wait_for 10 shown || fail "$case: the reader stays minimised: $(reader_state)"
-    [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
-    # Shown afresh as a new window, which GNOME focuses (with the window only
-    # asking, it left the focus where it was, and the minimised window so).
-    wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $(reader_state)"
-    echo "ok: $case: the match shown, the reader focused"
-done
+check_result_brings_back activate reader_state
 
 # Nothing from the provider or the reader on the bus's output but the bus's
 # own lines about what it started.

@@ -165,27 +165,10 @@ kwin_script "workspace.clientList().filter(w => w.caption == 'launcher').forEach
     workspace.activeClient = w; }); return true;" >/dev/null
 launcher_active() { [ "$(kwin_script "return workspace.activeClient ? workspace.activeClient.caption : ''")" = '"launcher"' ]; }
 wait_for 10 launcher_active || fail "the launcher did not take the focus"
-for case in covered minimised; do
-    if [ $case = minimised ]; then
-        /usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
-        wait_for 10 reader_is false true || fail "the minimise button did not minimise the reader: $(reader_window)"
-        word=пианист
-    else
-        wait_for 10 reader_is false false || fail "the reader is not just covered: $(reader_window)"
-        word=кактус
-    fi
-    query "$word" 1
-    "$KEYS" $KEY_ENTER || fail "no key presses"
-    wait_for 30 shows_match "$word" "$(entry "$word" 1)" || fail "$case: the reader does not show '$word': $(reader_selection)"
-    shown() { reader_window | grep -q ',false\]\]$'; }
-    wait_for 10 shown || fail "$case: the reader stays minimised: $(reader_window)"
-    [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
-    [ "$(kwin_window '^Найти$')" != "[]" ] || fail "$case: the find box went away"
-    # Shown afresh as a new window, which KWin focuses (with the window only
-    # asking, it left the focus where it was, and the minimised window so).
-    wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $(reader_window)"
-    echo "ok: $case: the match shown, the reader focused"
-done
+# choose_result WORD: WORD's one row in KRunner, taken with Enter.
+choose_result() { query "$1" 1; "$KEYS" $KEY_ENTER || fail "no key presses"; }
+find_box_stays() { [ "$(kwin_window '^Найти$')" != "[]" ] || fail "$1: the find box went away"; }
+check_result_brings_back choose_result reader_window find_box_stays
 
 # Nothing from the provider or the reader on the bus's output.
 if grep -E "^(Q|qt\.|mysletka)" "$E2E_TMP/bus.log"; then
