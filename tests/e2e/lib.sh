@@ -655,3 +655,26 @@ check_result_brings_back() {
         echo "ok: $case: the match shown, the reader focused"
     done
 }
+
+# ---- The installed program in a session of its own --------------------------
+# start_installed_session BUILD [NAME=VALUE...]: installs BUILD into
+# $E2E_TMP/prefix (PREFIX) and sets up the session as a login would: its own
+# HOME and runtime folder, XDG_DATA_DIRS led by the prefix, and a session bus
+# that reads its service folders from there (its output in $E2E_TMP/bus.log).
+# The NAME=VALUE pairs are exported before the bus starts, so that what the bus
+# starts gets them too.
+start_installed_session() {
+    local build=$1
+    shift
+    cmake --install "$build" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
+    PREFIX=$E2E_TMP/prefix
+    export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export XDG_DATA_DIRS="$PREFIX/share:/usr/share" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
+    unset DISPLAY
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 test -S "$E2E_TMP/bus" || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
+    E2E_OWN_SESSION=1
+}

@@ -20,23 +20,11 @@ BUILD=$2
 APP_ID=org.example.Mysletka
 WORD=штате
 
-cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
-PREFIX=$E2E_TMP/prefix
-[ -f "$PREFIX/share/applications/$APP_ID.desktop" ] || fail "no desktop entry installed"
-
 # The session as a login would set it up: what the bus starts (the provider,
 # the reader) gets this environment, GNOME's display included.
-export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export XDG_DATA_DIRS="$PREFIX/share:/usr/share" PATH="$PREFIX/bin:$PATH"
-export WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset DISPLAY
-# A session bus reads its service folders from XDG_DATA_DIRS, as a login's does.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 test -S "$E2E_TMP/bus" || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
-E2E_OWN_SESSION=1
+start_installed_session "$BUILD" PATH="$E2E_TMP/prefix/bin:$PATH" \
+    WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland
+[ -f "$PREFIX/share/applications/$APP_ID.desktop" ] || fail "no desktop entry installed"
 start_gnome
 
 # The program's provider as the shell holds it (GNOME 43's search.js).

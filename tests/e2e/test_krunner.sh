@@ -24,27 +24,15 @@ WORD=штате
 KEY_DOWN=108
 KEY_ENTER=28
 
-cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
-PREFIX=$E2E_TMP/prefix
+# The session as a login would set it up; what the bus starts (KRunner's
+# helpers, the provider, the reader) gets this environment.
+start_installed_session "$BUILD"
 [ -f "$PREFIX/share/krunner/dbusplugins/$APP_ID.desktop" ] || fail "no KRunner entry installed"
 # KWin lets a program send key presses only when its desktop entry asks.
 mkdir -p "$PREFIX/share/applications"
 printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Key presses for the tests' 'NoDisplay=true' \
     "Exec=$(realpath "$KEYS")" 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' \
     >"$PREFIX/share/applications/mysletka-kwin-keys.desktop"
-
-# The session as a login would set it up; what the bus starts (KRunner's
-# helpers, the provider, the reader) gets this environment.
-export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export XDG_DATA_DIRS="$PREFIX/share:/usr/share" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-unset DISPLAY
-# A session bus reads its service folders from XDG_DATA_DIRS, as a login's does.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/bus" >"$E2E_TMP/bus.log" 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 test -S "$E2E_TMP/bus" || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
-E2E_OWN_SESSION=1
 start_kwin
 # As Plasma's start does once KWin runs: what the bus starts finds the display.
 dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM || fail "the bus took no environment"
