@@ -11,7 +11,7 @@
 #    the bus, on the laws page with that entry's match selected (AT-SPI);
 #  - the same with the reader running, covered by another window, and
 #    minimised: the match is shown, and the window comes back, focused.
-# usage: test_krunner.sh BINARY BUILD_DIR KWIN_KEYS
+# usage: test_krunner.sh BINARY BUILD_DIR VPOINTER   (vpointer.c, for the keys)
 source "$(dirname "$0")/lib.sh"
 require_tools dbus-daemon gdbus krunner dbus-update-activation-environment
 require_python_modules /usr/bin/python3 dbus pyatspi
@@ -32,7 +32,7 @@ start_installed_session "$BUILD"
 mkdir -p "$PREFIX/share/applications"
 printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Key presses for the tests' 'NoDisplay=true' \
     "Exec=$(realpath "$KEYS")" 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input' \
-    >"$PREFIX/share/applications/mysletka-kwin-keys.desktop"
+    >"$PREFIX/share/applications/mysletka-test-keys.desktop"
 start_kwin
 # As Plasma's start does once KWin runs: what the bus starts finds the display.
 dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM || fail "the bus took no environment"
@@ -132,7 +132,7 @@ if [ -n "${E2E_SHOT:-}" ]; then cp "$E2E_TMP/krunner.png" "$E2E_SHOT"; fi
 ! owned "$APP_ID" || fail "a query started the reader"
 
 # ---- The third row chosen as a reader would: Down, Down, Enter
-"$KEYS" $KEY_DOWN $KEY_DOWN $KEY_ENTER || fail "no key presses"
+"$KEYS" 0 0 key $KEY_DOWN key $KEY_DOWN key $KEY_ENTER || fail "no key presses"
 wait_for 30 reader_pid || fail "the activation started no reader"
 PROGRAM_PID=$(reader_pid)
 grep -q "Activating service name='$APP_ID' requested by" "$E2E_TMP/bus.log" || fail "the bus did not start the reader"
@@ -154,7 +154,7 @@ kwin_script "workspace.clientList().filter(w => w.caption == 'launcher').forEach
 launcher_active() { [ "$(kwin_script "return workspace.activeClient ? workspace.activeClient.caption : ''")" = '"launcher"' ]; }
 wait_for 10 launcher_active || fail "the launcher did not take the focus"
 # choose_result WORD: WORD's one row in KRunner, taken with Enter.
-choose_result() { query "$1" 1; "$KEYS" $KEY_ENTER || fail "no key presses"; }
+choose_result() { query "$1" 1; "$KEYS" 0 0 key $KEY_ENTER || fail "no key presses"; }
 find_box_stays() { [ "$(kwin_window '^Найти$')" != "[]" ] || fail "$1: the find box went away"; }
 check_result_brings_back choose_result reader_window find_box_stays
 

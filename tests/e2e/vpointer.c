@@ -1,12 +1,15 @@
 // A pointer for a Wayland desktop that has none (sway or KWin on their
 // headless backends): a virtual pointer of the wlroots protocol, or else KWin's
-// fake input, driven from the command line.
+// fake input, driven from the command line. With KWin's fake input it also
+// presses keys, since KWin's headless seat has no keyboard either.
 //
 // usage: vpointer WIDTH HEIGHT [STEP...]
 //   WIDTH HEIGHT  the output layout's size, which absolute moves are relative to
 //   move X Y      puts the pointer at X,Y of the layout
 //   down | up     presses or releases the left button
 //   click         down and up
+//   key CODE      presses and releases a key (Linux key codes: 28 Enter,
+//                 108 Down) for the focused window; KWin's fake input only
 //   wait MS       waits MS milliseconds
 // Without steps it reads them from standard input, a line at a time, and
 // answers each line with "ok" (or "error: ...") once the compositor has it:
@@ -66,18 +69,20 @@ static const struct wl_message fake_input_requests[] = {
     {"touch_cancel", "2", no_types},
     {"touch_frame", "2", no_types},
     {"pointer_motion_absolute", "3ff", no_types},
+    {"keyboard_key", "4uu", no_types},
 };
 static const struct wl_interface org_kde_kwin_fake_input_interface = {
-    "org_kde_kwin_fake_input", 3, 10, fake_input_requests, 0, NULL};
+    "org_kde_kwin_fake_input", 4, 11, fake_input_requests, 0, NULL};
 
 enum { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, POINTER_DESTROY = 8 };
 enum { CREATE_VIRTUAL_POINTER = 0, MANAGER_DESTROY = 1 };
-enum { FAKE_AUTHENTICATE = 0, FAKE_BUTTON = 2, FAKE_MOTION_ABSOLUTE = 9 };
+enum { FAKE_AUTHENTICATE = 0, FAKE_BUTTON = 2, FAKE_MOTION_ABSOLUTE = 9, FAKE_KEYBOARD_KEY = 10 };
 enum { BTN_LEFT = 0x110 };
 
 static struct wl_seat *seat;
 static struct wl_proxy *manager;
 static struct wl_proxy *fake_input;
+static uint32_t fake_input_version;
 
 static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
                    uint32_t version)
@@ -87,8 +92,12 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
         seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
     else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
         manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
-    else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
-        fake_input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 3);
+    else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3) {
+        // Version 4 brought keys; the pointer needs only 3.
+        fake_input_version = version < 4 ? version : 4;
+        fake_input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface,
+                                      fake_input_version);
+    }
 }
 
 static void global_remove(void *data, struct wl_registry *registry, uint32_t name)
@@ -166,6 +175,16 @@ static const char *run(int count, char **steps)
             wl_display_roundtrip(display);
             sleep_ms(30);
             button((uint32_t)WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (strcmp(step, "key") == 0 && i + 1 < count) {
+            if (!fake_input || fake_input_version < 4)
+                return "keys need KWin's fake input, version 4";
+            const uint32_t key = (uint32_t)atoi(steps[++i]);
+            wl_proxy_marshal(fake_input, FAKE_KEYBOARD_KEY, key,
+                             (uint32_t)WL_KEYBOARD_KEY_STATE_PRESSED);
+            wl_display_roundtrip(display);
+            sleep_ms(30);
+            wl_proxy_marshal(fake_input, FAKE_KEYBOARD_KEY, key,
+                             (uint32_t)WL_KEYBOARD_KEY_STATE_RELEASED);
         } else if (strcmp(step, "wait") == 0 && i + 1 < count) {
             sleep_ms(atol(steps[++i]));
             continue;
