@@ -201,7 +201,10 @@ RemoteMatches KRunnerSearch::Match(const QString &query)
         m.iconName = iconName();
         m.categoryRelevance = 30; // a possible match
         m.relevance = 1.0 - double(i) / double(count + 1);
-        m.properties = {{QStringLiteral("subtext"), EntryIndex::pageName(found[i].entry.page)}};
+        // Wrapped rather than cut in the middle: KRunner's rows are narrower
+        // than the overview's.
+        m.properties = {{QStringLiteral("subtext"), EntryIndex::pageName(found[i].entry.page)},
+                        {QStringLiteral("multiline"), true}};
         matches.append(m);
     }
     return matches;

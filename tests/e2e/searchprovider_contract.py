@@ -181,6 +181,8 @@ check(all(str(m[1]) == str(x["name"]) for m, x in zip(matches, g.GetResultMetas(
 relevance = [float(m[4]) for m in matches]
 check(all(a > b for a, b in zip(relevance, relevance[1:])), "relevance does not fall: %s" % relevance)
 check(all(str(m[2]) == APP_ID and "subtext" in m[5] for m in matches), "KRunner icon or subtext")
+# KRunner's rows are narrow: unwrapped, it cuts a text in the middle.
+check(all(bool(m[5].get("multiline")) for m in matches), "KRunner's texts are not wrapped")
 check(list(k.Match("медведя сфотографировать"))[0][0] == one[0], "KRunner: two words")
 print("ok: KRunner: %d matches, relevance %.3f..%.3f" % (len(matches), relevance[0], relevance[-1]))
 
