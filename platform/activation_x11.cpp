@@ -3,28 +3,15 @@
 // Qt's X11 plugin sends it only for the id its own process was started with,
 // so the running program sends it for a later start's id.
 #include "platform/activation.h"
+#include "platform/xcbhelper.h"
 
-#include <QGuiApplication>
-#include <QWindow>
-
-#include <xcb/xcb.h>
+#include <QByteArray>
+#include <QString>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // The id as a quoted value of the protocol's key=value list.
 QByteArray quoted(const QString &value)
@@ -44,8 +31,7 @@ namespace Platform::ActivationBackend {
 
 void completeStartup(const QString &startupId)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = Xcb::connection();
     if (!c)
         return;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -53,8 +39,8 @@ void completeStartup(const QString &startupId)
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t begin = internAtom(c, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = internAtom(c, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = Xcb::atom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = Xcb::atom(c, "_NET_STARTUP_INFO");
     // Sent in pieces of 20 bytes, the terminating NUL included.
     QByteArray message = "remove: ID=" + quoted(startupId);
     message.append('\0');
