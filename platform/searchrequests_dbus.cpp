@@ -2,16 +2,12 @@
 // beside the single-instance one, so each can change without the other.
 #include "platform/searchrequests.h"
 
+#include "platform/dbuspath.h"
+
 #include <QDBusConnection>
 #include <QObject>
 
 namespace {
-
-QString objectPath(const QString &appId)
-{
-    return QLatin1Char('/') + QString(appId).replace(QLatin1Char('.'), QLatin1Char('/')) +
-           QStringLiteral("/Search");
-}
 
 class SearchObject : public QObject
 {
@@ -21,17 +17,14 @@ public:
     Platform::SearchRequests::Handlers handlers;
 
 public slots:
-    // The token, when the provider has one, lets the window come forward on
-    // Wayland; it is not used yet.
-    Q_SCRIPTABLE void ShowMatch(int page, int start, int length, const QString &activationToken)
+    // No token comes with these: the desktops' searches hand the provider none.
+    Q_SCRIPTABLE void ShowMatch(int page, int start, int length)
     {
-        Q_UNUSED(activationToken);
         if (handlers.showMatch)
             handlers.showMatch(page, start, length);
     }
-    Q_SCRIPTABLE void ShowFindBox(const QString &text, const QString &activationToken)
+    Q_SCRIPTABLE void ShowFindBox(const QString &text)
     {
-        Q_UNUSED(activationToken);
         if (handlers.showFindBox)
             handlers.showFindBox(text);
     }
@@ -51,7 +44,7 @@ public:
 
 SearchRequests::SearchRequests(const QString &appId) : d(std::make_unique<Private>())
 {
-    d->path = objectPath(appId);
+    d->path = appObjectPath(appId) + QStringLiteral("/Search");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         d->registered =

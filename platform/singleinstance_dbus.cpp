@@ -3,6 +3,8 @@
 // ActivateAction are left out: the program opens no files and has no actions.
 #include "platform/singleinstance.h"
 
+#include "platform/dbuspath.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariantMap>
@@ -16,22 +18,6 @@ constexpr int AnswerTimeoutMs = 5000;
 const QString InterfaceName = QStringLiteral("org.freedesktop.Application");
 const QString TokenKey = QStringLiteral("activation-token");
 const QString StartupIdKey = QStringLiteral("desktop-startup-id");
-
-// The application id as an object path; a path element allows only ASCII
-// letters, digits and '_'.
-QString objectPath(const QString &appId)
-{
-    QString path = QStringLiteral("/");
-    for (const QChar c : appId) {
-        if (c == QLatin1Char('.'))
-            path += QLatin1Char('/');
-        else if (c.unicode() < 128 && c.isLetterOrNumber())
-            path += c;
-        else
-            path += QLatin1Char('_');
-    }
-    return path;
-}
 
 // What the running instance exports on the bus.
 class InstanceObject : public QObject
@@ -78,7 +64,7 @@ SingleInstance::~SingleInstance()
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(d->appId);
-    bus.unregisterObject(objectPath(d->appId));
+    bus.unregisterObject(Platform::appObjectPath(d->appId));
 }
 
 bool SingleInstance::activateRunning(const LaunchTokens &tokens)
@@ -86,7 +72,7 @@ bool SingleInstance::activateRunning(const LaunchTokens &tokens)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    const QString path = objectPath(d->appId);
+    const QString path = appObjectPath(d->appId);
     // The object is in place before the name is ours, so that a start that
     // finds the name also finds the object.
     if (!d->registered) {

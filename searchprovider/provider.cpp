@@ -97,7 +97,7 @@ void SearchProvider::showInReader(const EntryMatch &match)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(m_readerBusName, ReaderPath, ReaderInterface,
                                                        QStringLiteral("ShowMatch"));
-    call << int(match.entry.page) << match.matchStart << match.matchLength << QString();
+    call << int(match.entry.page) << match.matchStart << match.matchLength;
     QDBusConnection::sessionBus().send(call);
 }
 
@@ -105,7 +105,7 @@ void SearchProvider::findInReader(const QString &text)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(m_readerBusName, ReaderPath, ReaderInterface,
                                                        QStringLiteral("ShowFindBox"));
-    call << text.left(FindTextLength) << QString();
+    call << text.left(FindTextLength);
     QDBusConnection::sessionBus().send(call);
 }
 

@@ -64,12 +64,12 @@ requests = []
 
 
 class Reader(dbus.service.Object):
-    @dbus.service.method("org.example.Mysletka.Search", in_signature="iiis")
-    def ShowMatch(self, page, start, length, token):
+    @dbus.service.method("org.example.Mysletka.Search", in_signature="iii")
+    def ShowMatch(self, page, start, length):
         requests.append(("ShowMatch", int(page), int(start), int(length)))
 
-    @dbus.service.method("org.example.Mysletka.Search", in_signature="ss")
-    def ShowFindBox(self, text, token):
+    @dbus.service.method("org.example.Mysletka.Search", in_signature="s")
+    def ShowFindBox(self, text):
         requests.append(("ShowFindBox", str(text)))
 
 
