@@ -489,7 +489,7 @@ void TMysletka::showMatch(TReaderPage page, int start, int length)
         bringBack();
         return;
     }
-    TextView *const view = page == rpLaws ? Memo2 : page == rpPage2 ? Memo3 : Memo1;
+    TextView *const view = viewOf(page);
     if (start < 0 || length <= 0 || start > int(view->text().size()) - length)
         return;
     bringBackForResult();
@@ -556,9 +556,14 @@ void TMysletka::showPage(TReaderPage page)
         pageView()->setFocus(Qt::OtherFocusReason);
 }
 
+TextView *TMysletka::viewOf(TReaderPage page) const
+{
+    return page == rpLaws ? Memo2 : page == rpPage2 ? Memo3 : Memo1;
+}
+
 TextView *TMysletka::pageView() const
 {
-    return m_page == rpLaws ? Memo2 : aphorismView();
+    return viewOf(m_page);
 }
 
 TextView *TMysletka::aphorismView() const

@@ -103,7 +103,8 @@ private:
     void showPage(TReaderPage page);
     // The view the aphorism search works on: the aphorism page the reader sees.
     TextView *aphorismView() const;
-    // The text view of the page showing.
+    // The text view of a page, and of the page showing.
+    TextView *viewOf(TReaderPage page) const;
     TextView *pageView() const;
     // Ctrl+F, F3 and Esc, on the find box of the page showing.
     void addShortcuts();
