@@ -1,3 +1,4 @@
+#include "documents/documents.h"
 #include "reader/entrysearch.h"
 
 #include <QTest>
@@ -230,7 +231,11 @@ void TestEntrySearch::builtInPages()
     // and its id leads back to it.
     const QList<EntryMatch> found = index.find({QStringLiteral("ШТАТЕ")});
     QVERIFY(found.size() > 5);
+    // Offsets are into the text the page's view holds.
+    const QString laws = Documents::fullText(rpLaws);
     for (qsizetype i = 0; i < found.size(); ++i) {
+        QCOMPARE(laws.mid(found[i].matchStart, found[i].matchLength).toLower(),
+                 QStringLiteral("штате"));
         QCOMPARE(found[i].entry.page, rpLaws);
         if (i > 0)
             QVERIFY(found[i].entry.firstLine > found[i - 1].entry.firstLine);
