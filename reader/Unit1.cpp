@@ -4,6 +4,8 @@
 
 #include "config-mysletka.h"
 
+#include "logic/entrysearch.h"
+#include "logic/launchsearch.h"
 #include "logic/pagestate.h"
 #include "platform/activation.h"
 #include "platform/taskbar.h"
@@ -22,6 +24,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QShortcut>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -141,10 +146,22 @@ void TMysletka::bringBackForResult()
     // the window forward, and a program cannot un-minimise its own window (nor
     // even learn that it is minimised): the result would stay out of sight,
     // though the reader just asked for it. Shown afresh, it is a new window,
-    // which the desktop places and focuses as it does any new window.
+    // which the desktop places and focuses as it does any new window. An open
+    // find box comes back with it, afresh too (KWin minimises it with the
+    // window and would keep it so), after it, so that it stays a dialog of the
+    // window; the desktop then gives it the keyboard, and its F3 and Find Next
+    // go on from the match. (Shown first, it would lie under the window.)
     if (Platform::onWayland() && isVisible() && !isActiveWindow() && !DCMinTray1->trayIconShown()) {
+        std::vector<FindDialog *> openBoxes;
+        for (FindBox which : {FindBox::Aphorisms, FindBox::Laws})
+            if (FindDialog *box = builtFindBox(which); isOpen(box))
+                openBoxes.push_back(box);
+        for (FindDialog *box : openBoxes)
+            box->QWidget::hide();
         hide();
         showNormal();
+        for (FindDialog *box : openBoxes)
+            box->show();
         Platform::activateOnFirstFrame(this);
         return;
     }
@@ -166,7 +183,13 @@ void TMysletka::showMatch(TReaderPage page, int start, int length)
     bringBackForResult();
     if (page != m_page)
         showPage(page);
-    view->setSelection(start, length);
+    // As if the page's find box had just found it: the match clear of the box
+    // if it is open, the box holding the match as the page writes it (open or
+    // closed as it was), so that it finds it again under its own rules, and
+    // the next Find Next goes on after it.
+    FindDialog *const box = findBox(searchOf(page).box);
+    view->setSelectionClearOf(start, length, box);
+    box->setFindText(view->selText());
     SearchStart = start + length;
     view->setFocus(Qt::OtherFocusReason);
 }
@@ -178,9 +201,23 @@ void TMysletka::showFindBox(const QString &text)
         return;
     }
     bringBackForResult();
+    // On the page that holds a result (the one showing if it does), holding
+    // the first word typed as the page writes it there, from that match: the
+    // first Find Next finds it. Without a result, the words typed, on the
+    // page showing.
+    const std::optional<EntryMatch> match =
+        launchSearchMatch(EntryIndex().find({text}), m_page, searchOf(m_page).view->selStart());
+    if (match && match->entry.page != m_page)
+        showPage(match->entry.page);
     const Search search = searchOf(m_page);
     openSearch(search);
-    findBox(search.box)->setFindText(text.left(FindDialog::MaxFindText));
+    FindDialog *const box = findBox(search.box);
+    if (!match) {
+        box->setFindText(text.left(FindDialog::MaxFindText));
+        return;
+    }
+    box->setFindText(search.view->text().mid(match->matchStart, match->matchLength));
+    SearchStart = match->matchStart;
 }
 
 void TMysletka::showPage(TReaderPage page)

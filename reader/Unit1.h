@@ -46,11 +46,15 @@ public:
     void bringBackForResult();
 
     // From the desktop's search: the page that holds a match, the match
-    // selected and in sight, as if the find box had found it there, so that the
-    // next Find Next goes on after it. start and length are offsets into the
-    // page's full text; a range outside it is ignored.
+    // selected and in sight, as if the page's find box had just found it
+    // there: the box holds the match's text (and stays closed or open as it
+    // was), and the next Find Next goes on after it. start and length are
+    // offsets into the page's full text; a range outside it is ignored.
     void showMatch(TReaderPage page, int start, int length);
-    // From the desktop's search: the find box of the page showing, open and
+    // From the desktop's search, for the words typed: the find box, open on
+    // the page that holds a result (the page showing when it holds one),
+    // holding the first word as the page writes it, and set so that the first
+    // Find Next finds that result; with no result, the box of the page showing
     // holding text (cut to the box's length).
     void showFindBox(const QString &text);
 

@@ -2,6 +2,7 @@
 
 #include "config-mysletka.h"
 #include "dbus/contract.h"
+#include "logic/resultrow.h"
 #include "searchprovider/providerlogic.h"
 #include "searchrequestsinterface.h" // made from dbus/org.example.Mysletka.Search.xml
 
@@ -19,9 +20,6 @@
 
 namespace {
 
-// What GNOME's overview shows of a result's name on one line, and a little
-// more for KRunner's wider list: longer names are cut at a word.
-constexpr int NameLength = 60;
 // KRunner lists at most 15 rows of all runners together: more only costs.
 constexpr int KRunnerMatches = 20;
 
@@ -107,9 +105,9 @@ void SearchProvider::releaseAfter(qsizetype size)
         m_trim.start();
 }
 
-QString SearchProvider::resultName(const EntryMatch &match) const
+QString SearchProvider::resultName(const EntryMatch &match, int maxLength) const
 {
-    return m_index.shortText(match.entry, NameLength);
+    return rowSnippet(entryLine(m_index, match), maxLength);
 }
 
 SearchRequestsInterface &SearchProvider::reader()
@@ -169,8 +167,8 @@ QList<QVariantMap> SearchProvider::GetResultMetas(const QStringList &identifiers
             continue;
         metas.append(QVariantMap{
             {QStringLiteral("id"), id},
-            {QStringLiteral("name"), resultName(*match)},
-            {QStringLiteral("description"), EntryIndex::pageName(match->entry.page)},
+            {QStringLiteral("name"), resultName(*match, OverviewRowLength)},
+            {QStringLiteral("description"), rowPageName(match->entry.page)},
             {QStringLiteral("gicon"), iconName()},
         });
     }
@@ -213,13 +211,15 @@ RemoteMatches SearchProvider::Match(const QString &query)
     for (qsizetype i = 0; i < count; ++i) {
         RemoteMatch m;
         m.id = m_index.id(found[i]);
-        m.text = resultName(found[i]);
+        m.text = resultName(found[i], KRunnerRowLength);
         m.iconName = iconName();
         m.categoryRelevance = 30; // a possible match
         m.relevance = 1.0 - double(i) / double(count + 1);
         // Wrapped rather than cut in the middle: KRunner's rows are narrower
-        // than the overview's.
-        m.properties = {{QStringLiteral("subtext"), EntryIndex::pageName(found[i].entry.page)},
+        // than the overview's. KRunner draws a row's subtext only beside a
+        // text that leaves room for it, which a wrapped one never does; the
+        // category it draws at the head of each group of rows: the page's name.
+        m.properties = {{QStringLiteral("category"), rowPageName(found[i].entry.page)},
                         {QStringLiteral("multiline"), true}};
         matches.append(m);
     }

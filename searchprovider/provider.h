@@ -74,8 +74,8 @@ private:
     // After a call with an argument of that many items (strings, or 16
     // characters of one), memory freed is handed back to the system.
     void releaseAfter(qsizetype size);
-    // A result's name, as the overview shows it on one line.
-    QString resultName(const EntryMatch &match) const;
+    // A result's text: the words around its match, at most maxLength characters.
+    QString resultName(const EntryMatch &match, int maxLength) const;
     // Asks the reader (started by the bus if need be) to show the match, or to
     // open its find box with the text; neither waits for the answer.
     void showInReader(const EntryMatch &match);

@@ -554,6 +554,20 @@ start_gnome() {
 
 # gnome_eval JS: runs JS in GNOME Shell; prints its value as JSON.
 gnome_eval() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_shell.py" eval "$1"; }
+# gnome_keyboard: makes the shell's virtual keyboard for gnome_key. Its first
+# events are lost while the shell sets it up: make it well before the keys.
+gnome_keyboard() {
+    gnome_eval "global.mysletkaKeys = imports.gi.Clutter.get_default_backend().get_default_seat()
+        .create_virtual_device(imports.gi.Clutter.InputDeviceType.KEYBOARD_DEVICE); true" >/dev/null
+}
+# gnome_key KEYSYM...: presses the keys (X key symbols: 0xffc0 is F3) in order
+# and releases them in reverse, as a keyboard would, on the focused window.
+gnome_key() {
+    gnome_eval "(keys => { const C = imports.gi.Clutter; let t = imports.gi.GLib.get_monotonic_time();
+        keys.forEach(k => global.mysletkaKeys.notify_keyval(t++, k, C.KeyState.PRESSED));
+        keys.reverse().forEach(k => global.mysletkaKeys.notify_keyval(t++, k, C.KeyState.RELEASED));
+        return true; })([$(IFS=,; echo "$*")])" >/dev/null
+}
 # gnome_screenshot FILE: the whole screen as a PNG.
 gnome_screenshot() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_shell.py" screenshot "$1"; }
 
@@ -705,20 +719,33 @@ plasma_tray_item() {
 plasma_click() { "$PLASMA_VPOINTER" 1024 768 move "$1" "$2" click; }
 
 # ---- A desktop search's result for a reader already running ---------------
-# check_result_brings_back CHOOSE STATE [EXTRA]: with the reader covered, then
-# minimised with its own button, CHOOSE WORD picks that word's one result in the
-# desktop's search; the reader must show the match and come forward, focused,
-# as the same process. The caller defines reader_is FOCUSED MINIMISED,
-# shows_match WORD ENTRY and reader_pid; STATE prints the window's state for
-# messages; EXTRA CASE, if given, checks more after each case.
+# check_result_brings_back CHOOSE STATE F3 BOX COVER: with the reader covered
+# (by COVER), then minimised with its own button, each time with its laws find
+# box opened just before (a dialog of the window as it is), CHOOSE WORD picks
+# that word's one result in the desktop's search; the reader must show the
+# match and come forward, as the same process, as if its find box had just
+# found the match: BOX CASE WORD checks the box (back with the window, holding
+# WORD), and the first key, F3 (pressed by F3), selects WORD's next occurrence
+# and leaves the keyboard in the reader's window. The caller defines reader_is
+# FOCUSED MINIMISED, box_focused, shows_match WORD ENTRY and reader_pid; STATE
+# prints the window's state for messages.
 check_result_brings_back() {
-    local choose=$1 state=$2 extra=${3:-} case word
+    local choose=$1 state=$2 f3=$3 box=$4 cover=$5 case word after
+    local here
+    here=$(dirname "${BASH_SOURCE[0]}")
     for case in covered minimised; do
+        if [ "$(/usr/bin/python3 "$here/atspi_state.py" box "$PROGRAM_PID" 2>/dev/null)" != "[]" ]; then
+            /usr/bin/python3 "$here/atspi_do.py" "$PROGRAM_PID" press "Найти/Отмена" gone "Найти" ||
+                fail "the find box did not close"
+        fi
+        /usr/bin/python3 "$here/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Поиск в законах" window "Найти" ||
+            fail "the laws' find box did not open"
         if [ "$case" = minimised ]; then
-            /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
+            /usr/bin/python3 "$here/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Свернуть"
             wait_for 10 reader_is false true || fail "the minimise button did not minimise the reader: $($state)"
-            word=пианист
+            word=аллигатора
         else
+            "$cover"
             wait_for 10 reader_is false false || fail "the reader is not just covered: $($state)"
             word=кактус
         fi
@@ -728,12 +755,21 @@ check_result_brings_back() {
         _result_shown() { reader_is true false || reader_is false false; }
         wait_for 10 _result_shown || fail "$case: the reader stays minimised: $($state)"
         [ "$(reader_pid)" = "$PROGRAM_PID" ] || fail "$case: another reader answers"
-        [ -z "$extra" ] || "$extra" "$case"
-        # Shown afresh as a new window, which the desktop focuses (with the
+        # Shown afresh as new windows, which the desktop focuses (with the
         # window only asking, it left the focus where it was, and a minimised
-        # window so).
-        wait_for 10 reader_is true false || fail "$case: the reader is not the focused window: $($state)"
-        echo "ok: $case: the match shown, the reader focused"
+        # window so): the box, shown last, gets the keyboard.
+        _in_front() { reader_is true false || box_focused; }
+        wait_for 10 _in_front || fail "$case: neither the reader nor its find box is focused: $($state)"
+        "$box" "$case" "$word"
+        # The first key goes on from the match, to the word's next occurrence.
+        after=$(/usr/bin/python3 "$here/atspi_state.py" selection "$PROGRAM_PID" |
+            /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin); print(s[1] + len(s[2]))')
+        "$f3"
+        _follows() { /usr/bin/python3 "$here/atspi_state.py" follows "$PROGRAM_PID" "$word" "$after"; }
+        wait_for 10 _follows || fail "$case: the first F3 after the result did not select the next '$word': $(
+            /usr/bin/python3 "$here/atspi_state.py" selection "$PROGRAM_PID")"
+        wait_for 10 reader_is true false || fail "$case: after the find the reader's window has not the keyboard: $($state)"
+        echo "ok: $case: the match shown, the reader in front, the box holding '$word', F3 goes on"
     done
 }
 

@@ -212,9 +212,9 @@ metas = g.GetResultMetas(one)
 check(len(metas) == 1, "GetResultMetas: %d metas" % len(metas))
 meta = {str(k): str(v) for k, v in metas[0].items()}
 check(meta["id"] == one[0], "meta id")
-check(meta["name"].startswith("На Аляске запрещено будить спящего медведя"), "name: " + meta["name"])
-check(len(meta["name"]) <= 60 and meta["name"].endswith("…"), "name not cut: " + meta["name"])
-check(meta["description"] == "Мыслетка: дурацкие законы", "description: " + meta["description"])
+# The words around the match, cut at a word; the page's name.
+check(meta["name"] == "На Аляске запрещено будить спящего медведя ради того…", "name: " + meta["name"])
+check(meta["description"] == "Дурацкие законы", "description: " + meta["description"])
 check(meta["gicon"] == APP_ID, "icon: " + meta["gicon"])
 print("ok: meta: %s | %s" % (meta["name"], meta["description"]))
 
@@ -230,11 +230,14 @@ k = krunner_runner()
 check(list(k.Actions()) == [], "KRunner actions")
 matches = k.Match("МЕДВЕД")
 check([str(m[0]) for m in matches] == bear[:20], "KRunner's matches differ from GNOME's")
-check(all(str(m[1]) == str(x["name"]) for m, x in zip(matches, g.GetResultMetas(bear[:20]))),
-      "KRunner's texts differ from GNOME's names")
+check(all("медвед" in str(m[1]).lower() and "медвед" in str(x["name"]).lower()
+          for m, x in zip(matches, g.GetResultMetas(bear[:20]))),
+      "KRunner's texts or GNOME's names do not show the match")
 relevance = [float(m[4]) for m in matches]
 check(all(a > b for a, b in zip(relevance, relevance[1:])), "relevance does not fall: %s" % relevance)
-check(all(str(m[2]) == APP_ID and "subtext" in m[5] for m in matches), "KRunner icon or subtext")
+check(all(str(m[2]) == APP_ID and str(m[5].get("category")) in ("Афоризмы, страница 1", "Афоризмы, страница 2",
+                                                              "Дурацкие законы") for m in matches),
+      "KRunner icon or category")
 # KRunner's rows are narrow: unwrapped, it cuts a text in the middle.
 check(all(bool(m[5].get("multiline")) for m in matches), "KRunner's texts are not wrapped")
 check(list(k.Match("медведя сфотографировать"))[0][0] == one[0], "KRunner: two words")

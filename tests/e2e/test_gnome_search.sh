@@ -5,11 +5,16 @@
 # services on the session bus):
 #  - a word typed into the overview's search entry lists, under the program's
 #    provider, the first entries holding it in page order (the terminal's
-#    `--find` gives the same entries);
+#    `--find` gives the same entries), each row the words around the match and
+#    the page's name, neither cut again by the shell (a late match too);
 #  - the first result activated as the shell does it starts the reader through
-#    the bus, on the laws page with the match selected (read over AT-SPI);
-#  - the same with the reader covered by another window, and minimised: the
-#    match is shown, and the window comes back, focused;
+#    the bus, on the laws page with the match selected (read over AT-SPI), and
+#    the first F3 there selects the word's next occurrence;
+#  - the provider's own row (LaunchSearch) opens the find box on the page that
+#    holds the results, not the page showing, and its first Find Next finds;
+#  - a result with the reader covered by another window, and minimised, its
+#    find box open: the match is shown, the window comes back, focused, with
+#    the box holding the word, and the first F3 goes on from the match;
 #  - whether GNOME gives a newly started reader the focus is printed.
 # usage: test_gnome_search.sh BINARY BUILD_DIR
 source "$(dirname "$0")/lib.sh"
@@ -26,6 +31,8 @@ start_installed_session "$BUILD" PATH="$E2E_TMP/prefix/bin:$PATH" \
     WAYLAND_DISPLAY=mysletka-gnome QT_QPA_PLATFORM=wayland
 [ -f "$PREFIX/share/applications/$APP_ID.desktop" ] || fail "no desktop entry installed"
 start_gnome
+gnome_keyboard
+HERE=$(cd "$(dirname "$0")" && pwd)
 
 # The program's provider as the shell holds it (search.js of GNOME 43 and 48).
 PROVIDER="Main.overview._overview.controls._searchController._searchResults._providers
@@ -52,6 +59,55 @@ painted() {
     [ "$(gnome_eval "(r => !Main.overview.animationInProgress && r !== null && r.mapped
         && r.get_paint_opacity() == 255)($SEARCHED.display.getFirstResult())")" = true ]
 }
+# search WORD: the overview searching for WORD, its rows shown.
+search() {
+    local attempt
+    gnome_eval "Main.overview.show()" >/dev/null
+    for attempt in 1 2 3; do
+        gnome_eval "Main.overview.searchEntry.grab_key_focus(); Main.overview.searchEntry.set_text('');
+            Main.overview.searchEntry.set_text('$1'); $SEARCHED = $PROVIDER; true" >/dev/null
+        # (after a reload of the providers, typing again shows the rows)
+        wait_for 20 has_results && return 0
+    done
+    fail "no rows for '$1' (reloads of the providers: $(reloads))"
+}
+# What the overview shows of each row: the name's and the description's
+# labels, and whether the shell cut either again.
+drawn() {
+    gnome_eval "(p => p.display.visible ? p.display._content.get_children().map(c => [c.metaInfo.name,
+        c._descriptionLabel ? c._descriptionLabel.text : null,
+        c.label_actor.clutter_text.get_layout().is_ellipsized(),
+        c._descriptionLabel ? c._descriptionLabel.clutter_text.get_layout().is_ellipsized() : null]) : [])($SEARCHED)"
+}
+# check_rows WORD RESULTS FIND_OUTPUT: the rows are the first entries `--find`
+# prints, in its order; each shows the words around WORD's first occurrence,
+# whole words cut with "…", and the page's name, neither cut again by the shell.
+check_rows() {
+    local rows
+    rows=$(drawn)
+    /usr/bin/python3 - "$1" "$2" "$rows" "$3" <<'PY' || fail "the overview's rows for '$1' are not the entries' words around the match"
+import json, sys
+word, results, rows = sys.argv[1].lower(), json.loads(sys.argv[2]), json.loads(sys.argv[3])
+with open(sys.argv[4], encoding="utf-8") as f:
+    entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
+want = entries[:5]  # the shell lists five rows at most
+if len(rows) != len(want) or [name for _, name in results] != [r[0] for r in rows]:
+    sys.exit("FAIL: %d rows %s, expected %d" % (len(rows), rows, len(want)))
+pages = ("Афоризмы, страница 1", "Афоризмы, страница 2", "Дурацкие законы")
+for i, ((name, description, cut, description_cut), entry) in enumerate(zip(rows, want)):
+    shown = name[1 if name.startswith("…") else 0:len(name) - (1 if name.endswith("…") and name != entry else 0)]
+    at = entry.find(shown)
+    if at < 0 or (at > 0) != name.startswith("…") or (at + len(shown) < len(entry)) != (name != entry and name.endswith("…")):
+        sys.exit("FAIL: row %d is %r, not words of the entry %r" % (i + 1, name, entry))
+    if word not in shown.lower():
+        sys.exit("FAIL: row %d, %r, does not show %r" % (i + 1, name, word))
+    if cut or description_cut:
+        sys.exit("FAIL: the shell cut row %d again: %r | %r" % (i + 1, name, description))
+    if description not in pages:
+        sys.exit("FAIL: row %d names no page: %r" % (i + 1, description))
+    print("ok: row %d: %s | %s" % (i + 1, name, description))
+PY
+}
 LC_ALL=C.UTF-8 "$BINARY" --find "$WORD" >"$E2E_TMP/find.txt" || fail "--find $WORD failed"
 gnome_eval "Main.overview.show()" >/dev/null
 for attempt in 1 2 3; do
@@ -61,22 +117,7 @@ for attempt in 1 2 3; do
     wait_for 30 has_results || fail "no results from the program's provider for '$WORD'"
     RESULTS=$(shown)
     wait_for 30 painted || fail "the results never showed in full"
-    # The names: the first entries `--find` prints, in its order, each cut at
-    # a word with "…" as the provider does.
-    /usr/bin/python3 - "$RESULTS" "$E2E_TMP/find.txt" <<'PY' || fail "the overview's results are not the first entries"
-import json, sys
-shown = [name for _, name in json.loads(sys.argv[1])]
-with open(sys.argv[2], encoding="utf-8") as f:
-    entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
-want = entries[:5]  # the shell lists five rows at most
-if len(shown) != len(want):
-    sys.exit("FAIL: %d results shown, expected %d: %s" % (len(shown), len(want), shown))
-for i, (name, entry) in enumerate(zip(shown, want)):
-    cut = name.endswith("…") and entry.startswith(name[:-1]) and len(entry) > len(name) - 1
-    if name != entry and not cut:
-        sys.exit("FAIL: result %d is %r, expected the entry %r" % (i + 1, name, entry))
-    print("ok: result %d: %s" % (i + 1, name))
-PY
+    check_rows "$WORD" "$RESULTS" "$E2E_TMP/find.txt"
     gnome_screenshot "$E2E_TMP/overview.png" || fail "no screenshot of the overview"
     # A query never starts the reader.
     ! grep -q "Activating service name='$APP_ID'" "$E2E_TMP/bus.log" || fail "a query started the reader"
@@ -171,10 +212,44 @@ else
         'global.display.focus_window ? global.display.focus_window.get_title() : null'))"
 fi
 
-# ---- The reader covered by another window, then minimised. ActivateResult
-# carries only the shell's timestamp, no token, so GNOME would refuse the
-# reader the focus; the match must be shown and the window brought forward.
-HERE=$(cd "$(dirname "$0")" && pwd)
+# The first key goes on from the match: F3 selects the word's next occurrence,
+# though the reader never had its find box open.
+selection() { /usr/bin/python3 "$HERE/atspi_state.py" selection "$PROGRAM_PID" 2>>"$E2E_TMP/atspi.log"; }
+# selection_end: where the selection in the view showing ends.
+selection_end() { selection | /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin); print(s[1] + len(s[2]))'; }
+follows() { /usr/bin/python3 "$HERE/atspi_state.py" follows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
+wait_for 5 focused || fail "the new reader is not focused, so no key reaches it"
+after=$(selection_end)
+gnome_key 0xffc0
+wait_for 10 follows "$WORD" "$after" || fail "the first F3 in a reader started by a result did not select the next '$WORD': $(selection)"
+echo "ok: the first F3 selected the next '$WORD'"
+
+# ---- The provider's own row, for the words typed: the program's own search.
+# With page 1 showing, which holds none of the results, the find box opens on
+# the laws page, holding the word, and its first Find Next finds it there.
+box() { /usr/bin/python3 "$HERE/atspi_state.py" box "$PROGRAM_PID" 2>>"$E2E_TMP/atspi.log"; }
+box_holds() { [ "$(box)" = "[\"Найти\", \"$1\"]" ]; }
+/usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Перейти на вкладку Мыслетка" ||
+    fail "the aphorism tab's button did not answer"
+# Rows for a late match, and for matches inside a word on two pages, then
+# the word again, for the provider's row.
+for word in цвейг медвед "$WORD"; do
+    LC_ALL=C.UTF-8 "$BINARY" --find "$word" >"$E2E_TMP/find-$word.txt" || fail "--find $word failed"
+    search "$word"
+    wait_for 30 painted || fail "the results for '$word' never showed in full"
+    check_rows "$word" "$(shown)" "$E2E_TMP/find-$word.txt"
+    gnome_screenshot "$E2E_TMP/overview-$word.png" || fail "no screenshot of the overview"
+done
+gnome_eval "$SEARCHED.display.providerInfo.emit('clicked', 1); true" >/dev/null
+wait_for 10 box_holds "$WORD" || fail "the provider's row opened no find box holding '$WORD': $(box)"
+/usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "Найти/Найти далее" || fail "no Find Next in the find box"
+wait_for 10 follows "$WORD" 0 || fail "the first Find Next after the provider's row did not find '$WORD' on the laws page: $(selection)"
+echo "ok: the provider's row opened the laws' find box with '$WORD', and Find Next found it"
+
+# ---- The reader covered by another window, then minimised, its find box
+# open. ActivateResult carries only the shell's timestamp, no token, so GNOME
+# would refuse the reader the focus; the match must be shown and the window
+# brought forward, the box with it.
 # reader_state: [focused, minimised] of the reader's main window.
 reader_state() {
     gnome_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == $PROGRAM_PID
@@ -204,9 +279,26 @@ activate() {
     fail "no result to activate for '$1' (shown: $(shown), reloads of the providers: $(reloads))"
 }
 start_launcher
-focus_window launcher
-wait_for 10 launcher_focused || fail "the launcher did not take the focus"
-check_result_brings_back activate reader_state
+cover() {
+    focus_window launcher
+    wait_for 10 launcher_focused || fail "the launcher did not take the focus"
+}
+f3() { gnome_key 0xffc0; }
+box_focused() {
+    [ "$(gnome_eval 'global.display.focus_window ? global.display.focus_window.get_title() : null')" = '"Найти"' ]
+}
+# box_back CASE WORD: the find box on the screen (GNOME hides a dialog of a
+# minimised window without minimising it), holding WORD.
+box_back() {
+    box_state() {
+        gnome_eval "global.get_window_actors().filter(a => a.meta_window.get_pid() == $PROGRAM_PID
+            && a.meta_window.get_title() == 'Найти').map(a => [a.visible && a.meta_window.showing_on_its_workspace(),
+            a.meta_window.minimized])"
+    }
+    [ "$(box_state)" = "[[true,false]]" ] || fail "$1: the find box is not back with the window: $(box_state)"
+    wait_for 10 box_holds "$2" || fail "$1: the find box holds $(box), not '$2'"
+}
+check_result_brings_back activate reader_state f3 box_back cover
 
 # Nothing from the provider or the reader on the bus's output but the bus's
 # own lines about what it started.

@@ -6,11 +6,16 @@
 #  - KRunner finds the installed runner entry, and its first query makes the
 #    bus start the provider (which did not run before);
 #  - a word typed into KRunner lists the first entries holding it, in page
-#    order (the terminal's `--find` gives the same entries);
+#    order (the terminal's `--find` gives the same entries), each row the
+#    words around the match in two lines at most, under the page's name (the
+#    category KRunner draws beside the first row of each page);
 #  - a row chosen with the keyboard (Down, Enter) starts the reader through
-#    the bus, on the laws page with that entry's match selected (AT-SPI);
+#    the bus, on the laws page with that entry's match selected (AT-SPI), and
+#    the first F3 there selects the word's next occurrence;
 #  - the same with the reader running, covered by another window, and
-#    minimised: the match is shown, and the window comes back, focused.
+#    minimised, its find box open: the match is shown, the window comes back,
+#    focused, with the box (not left minimised) holding the word, and the
+#    first F3 goes on from the match.
 # usage: test_krunner.sh BINARY BUILD_DIR VPOINTER   (vpointer.c, for the keys)
 source "$(dirname "$0")/lib.sh"
 require_tools dbus-daemon gdbus krunner dbus-update-activation-environment
@@ -23,6 +28,7 @@ APP_ID=org.example.Mysletka
 WORD=штате
 KEY_DOWN=108
 KEY_ENTER=28
+KEY_F3=61
 
 # The session as a login would set it up; what the bus starts (KRunner's
 # helpers, the provider, the reader) gets this environment.
@@ -84,11 +90,11 @@ query() {
     fi
     gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$1" \
         >/dev/null || fail "KRunner took no query"
-    # COUNT rows, the first one the first entry (cut at a word, or whole).
+    # COUNT rows, the first one words of the first entry.
     rows_are() {
         krunner_rows | /usr/bin/python3 -c 'import json, sys
 rows, count, entry = json.load(sys.stdin), int(sys.argv[1]), " ".join(sys.argv[2].split())
-sys.exit(0 if len(rows) == count and entry.startswith(rows[0][0].rstrip("…")) else 1)' "$1" "$(entry "$WORD_NOW" 1)"
+sys.exit(0 if len(rows) == count and rows[0][0].strip("…") in entry else 1)' "$1" "$(entry "$WORD_NOW" 1)"
     }
     WORD_NOW=$1
     wait_for 30 rows_are "$2" || { kwin_screenshot "$E2E_TMP/failure.png"; fail "KRunner lists $(krunner_rows) for '$1'"; }
@@ -116,24 +122,29 @@ query "$WORD" 15
 ROWS=$(krunner_rows)
 grep -q "Activating service name='$APP_ID.SearchProvider' requested by .*comm=\"krunner" "$E2E_TMP/bus.log" ||
     fail "KRunner's query did not make the bus start the provider"
-/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" <<'PY' || fail "KRunner's rows are not the first entries"
+/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" "$WORD" <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
 import json, sys
-rows = json.loads(sys.argv[1])
+rows, word = json.loads(sys.argv[1]), sys.argv[3]
 with open(sys.argv[2], encoding="utf-8") as f:
     entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
 want = entries[:15]  # KRunner lists fifteen rows at most
 if len(rows) != len(want):
     sys.exit("FAIL: %d rows, expected %d: %s" % (len(rows), len(want), rows))
-for i, ((name, description), entry) in enumerate(zip(rows, want)):
-    cut = name.endswith("…") and entry.startswith(name[:-1]) and len(entry) > len(name) - 1
-    if name != entry and not cut:
-        sys.exit("FAIL: row %d is %r, expected the entry %r" % (i + 1, name, entry))
-    if "Mysletka" not in description:
-        sys.exit("FAIL: row %d is not under the program's runner: %r" % (i + 1, description))
-# The row under the cursor shows its subtext: the page.
-if not rows[0][1].startswith("Мыслетка: дурацкие законы"):
-    sys.exit("FAIL: the first row's page is not named: %r" % rows[0][1])
-print("ok: %d rows, in page order" % len(rows))
+for i, ((name, description, height), entry) in enumerate(zip(rows, want)):
+    shown = name[1 if name.startswith("…") else 0:len(name) - (1 if name.endswith("…") and name != entry else 0)]
+    at = entry.find(shown)
+    if at < 0 or (at > 0) != name.startswith("…") or (at + len(shown) < len(entry)) != (name != entry and name.endswith("…")):
+        sys.exit("FAIL: row %d is %r, not words of the entry %r" % (i + 1, name, entry))
+    if word not in shown.lower():
+        sys.exit("FAIL: row %d, %r, does not show %r" % (i + 1, name, word))
+    # The page, as the category KRunner draws at the head of the page's rows.
+    if description != "in category Дурацкие законы":
+        sys.exit("FAIL: row %d is not under the laws page's name: %r" % (i + 1, description))
+# Long laws all: each wraps to two lines, none to a third (a row of three
+# lines is taller than the others).
+if len({height for _, _, height in rows}) != 1:
+    sys.exit("FAIL: the rows differ in height: %s" % [(name, height) for name, _, height in rows])
+print("ok: %d rows, in page order, two lines each, under the page's name" % len(rows))
 PY
 kwin_screenshot "$E2E_TMP/krunner.png" || fail "no screenshot of KRunner"
 if [ -n "${E2E_SHOT:-}" ]; then cp "$E2E_TMP/krunner.png" "$E2E_SHOT"; fi
@@ -148,23 +159,40 @@ THIRD=$(entry "$WORD" 3)
 wait_for 30 shows_match "$WORD" "$THIRD" || fail "the reader does not show the third entry's match: $(reader_selection)"
 wait_for 10 reader_is true false || fail "the new reader is not the active window: $(reader_window)"
 echo "ok: the third row shown in a new reader, focused"
+# The first key goes on from the match: F3 selects the word's next occurrence,
+# though the reader never had its find box open.
+follows() { /usr/bin/python3 "$HERE/atspi_state.py" follows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
+after=$(reader_selection | /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin); print(s[1] + len(s[2]))')
+"$KEYS" 0 0 key $KEY_F3 || fail "no key presses"
+wait_for 10 follows "$WORD" "$after" || fail "the first F3 in a reader started by a result did not select the next '$WORD': $(reader_selection)"
+echo "ok: the first F3 selected the next '$WORD'"
 
 # ---- The reader covered by another window, then minimised: a result comes
 # with no token (KRunner's Run carries none), so KWin would refuse the reader
 # the focus; the match must be shown and the window brought forward all the same.
-# The find box open beside the reader must stay open through it all.
-/usr/bin/python3 "$HERE/atspi_do.py" "$PROGRAM_PID" press "$MYSLETKA_TITLE/Поиск в законах" window "Найти" ||
-    fail "the laws' find box did not open"
+# The find box open beside the reader comes back with it (KWin minimises it
+# with the window), holding the word.
 start_launcher
-kwin_script "windows().filter(w => w.caption == 'launcher').forEach(w => {
-    w.frameGeometry = {x: 20, y: 20, width: w.frameGeometry.width, height: w.frameGeometry.height};
-    activate(w); }); return true;" >/dev/null
-launcher_active() { [ "$(kwin_script "return activeWindow() ? activeWindow().caption : ''")" = '"launcher"' ]; }
-wait_for 10 launcher_active || fail "the launcher did not take the focus"
+cover() {
+    kwin_script "windows().filter(w => w.caption == 'launcher').forEach(w => {
+        w.frameGeometry = {x: 20, y: 20, width: w.frameGeometry.width, height: w.frameGeometry.height};
+        activate(w); }); return true;" >/dev/null
+    launcher_active() { [ "$(kwin_script "return activeWindow() ? activeWindow().caption : ''")" = '"launcher"' ]; }
+    wait_for 10 launcher_active || fail "the launcher did not take the focus"
+}
 # choose_result WORD: WORD's one row in KRunner, taken with Enter.
 choose_result() { query "$1" 1; "$KEYS" 0 0 key $KEY_ENTER || fail "no key presses"; }
-find_box_stays() { [ "$(kwin_window '^Найти$')" != "[]" ] || fail "$1: the find box went away"; }
-check_result_brings_back choose_result reader_window find_box_stays
+f3() { "$KEYS" 0 0 key $KEY_F3 || fail "no key presses"; }
+box_focused() { [ "$(kwin_script "return activeWindow() ? activeWindow().caption : ''")" = '"Найти"' ]; }
+box() { /usr/bin/python3 "$HERE/atspi_state.py" box "$PROGRAM_PID" 2>>"$E2E_TMP/atspi.log"; }
+box_holds() { [ "$(box)" = "[\"Найти\", \"$1\"]" ]; }
+# box_back CASE WORD: the find box shown, not minimised, holding WORD.
+box_back() {
+    kwin_window '^Найти$' | /usr/bin/python3 -c 'import json, sys; w = json.load(sys.stdin); sys.exit(len(w) != 1 or w[0][2])' ||
+        fail "$1: the find box is not back with the window: $(kwin_window '^Найти$')"
+    wait_for 10 box_holds "$2" || fail "$1: the find box holds $(box), not '$2'"
+}
+check_result_brings_back choose_result reader_window f3 box_back cover
 
 # Nothing from the provider or the reader on the bus's output.
 if grep -E "^(Q|qt\.|mysletka)" "$E2E_TMP/bus.log"; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A result of the desktop's search, activated on a real X desktop: the bus
 # starts the installed reader, which shows the laws page with the match
-# selected; activated again while it runs, it goes to another match; and the
-# find box opens with the words typed. Driven as GNOME Shell and KRunner call
+# selected, and the first F3 goes on to the word's next occurrence; activated
+# again while it runs, it goes to another match; and the find box opens with
+# the words typed. Driven as GNOME Shell and KRunner call
 # the installed provider, on a private session bus that finds the installed
 # service files.
 source "$(dirname "$0")/lib.sh"
@@ -95,6 +96,21 @@ box=$(selection_box "$E2E_TMP/activated.png" "$CX" "$CY" 407 241)
 [ -n "$box" ] || fail "no selection in sight on the laws view"
 echo "ok: activated: the reader started on the laws page, '$sel' selected at $box"
 [ -n "${E2E_SHOT:-}" ] && cp "$E2E_TMP/activated.png" "$E2E_SHOT"
+
+# The first key goes on from the match, as the find box would: F3 selects the
+# law's second "медведя", further on, though the box was never opened.
+xdotool key F3
+moved() {
+    screenshot "$E2E_TMP/f3.png"
+    local now
+    now=$(selection_box "$E2E_TMP/f3.png" "$CX" "$CY" 407 241)
+    [ -n "$now" ] && [ "$now" != "$box" ]
+}
+wait_for 10 moved || fail "the first F3 did not move the selection from $box"
+[ -z "$(xdotool search --onlyvisible --name '^Найти$' 2>/dev/null)" ] || fail "the first F3 opened the find box"
+sel=$(copied)
+[ "$sel" = "медведя" ] || fail "the first F3 selected '$sel', not the next match"
+echo "ok: the first F3 selected the next '$sel' at $(selection_box "$E2E_TMP/f3.png" "$CX" "$CY" 407 241)"
 
 # Again while it runs: another law, no second reader.
 pid=$(reader_pid)
