@@ -10,7 +10,10 @@
 
 FirstPaintProbe::FirstPaintProbe(QWidget *window) : QObject(window)
 {
-    window->installEventFilter(this);
+    // Timed from outside instead (the compositor's first frame): the process
+    // runs on until it is ended.
+    if (!qEnvironmentVariableIsSet("MYSLETKA_BENCH_STAY"))
+        window->installEventFilter(this);
 }
 
 bool FirstPaintProbe::eventFilter(QObject *, QEvent *event)

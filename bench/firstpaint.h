@@ -8,7 +8,8 @@ class QWidget;
 // flushed (the queued call runs after the whole repaint pass), prints one line
 //   paint_ns=<CLOCK_MONOTONIC ns> vmhwm_kb=<peak resident set>
 // on standard output and ends the process at once, so that nothing after the
-// first paint (event loop, teardown) is timed or counted.
+// first paint (event loop, teardown) is timed or counted. With
+// MYSLETKA_BENCH_STAY set it does nothing (startup_runner's sway mode).
 class FirstPaintProbe : public QObject
 {
     Q_OBJECT

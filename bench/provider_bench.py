@@ -69,13 +69,19 @@ def main():
     for _ in range(pairs):
         a.append(run(provider, query))
         b.append(run(baseline, query))
-    print("%-34s %10s %10s %10s" % ("", "A", "B", "ratio A/B"))
+    print("%-34s %10s %10s %10s   %s" % ("", "A", "B", "ratio A/B", "quartiles"))
+    summary = os.environ.get("BENCH_SUMMARY")
     for i, label in enumerate(["ms, query to answer (cold start)", "VmHWM KiB after the answer"]):
         ma = statistics.median(x[i] for x in a)
         mb = statistics.median(x[i] for x in b)
-        ratio = statistics.median(x[i] / y[i] for x, y in zip(a, b))
-        print("%-34s %10.1f %10.1f %10.3f" % (label, ma, mb, ratio))
-    print("(%d pairs; ratio: median of the pair-by-pair ratios)" % pairs)
+        r = [x[i] / y[i] for x, y in zip(a, b)]
+        ratio = statistics.median(r)
+        low, _, high = statistics.quantiles(r, n=4, method="inclusive") if len(r) > 1 else (r[0],) * 3
+        print("%-34s %10.1f %10.1f %10.3f   %.3f..%.3f" % (label, ma, mb, ratio, low, high))
+        if summary:
+            with open(summary, "a") as f:
+                f.write("provider: %s|%.1f|%.1f|%.3f|%.3f|%.3f\n" % (label, ma, mb, ratio, low, high))
+    print("(%d pairs; ratio: median of the pair-by-pair ratios; quartiles: theirs)" % pairs)
 
 
 main()

@@ -4,18 +4,23 @@
 #include <cstddef>
 #include <vector>
 
-// Median of a sample (mean of the middle two for an even count); 0 when empty.
-inline double median(std::vector<double> values)
+// The q-quantile of a sample (0 <= q <= 1), interpolated between the two
+// nearest values; 0 when empty.
+inline double quantile(std::vector<double> values, double q)
 {
     if (values.empty())
         return 0;
-    const std::size_t mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + mid, values.end());
-    const double upper = values[mid];
-    if (values.size() % 2)
-        return upper;
-    const double lower = *std::max_element(values.begin(), values.begin() + mid);
-    return (lower + upper) / 2;
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const auto below = std::size_t(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - double(below));
+}
+
+// Median of a sample (mean of the middle two for an even count); 0 when empty.
+inline double median(std::vector<double> values)
+{
+    return quantile(std::move(values), 0.5);
 }
 
 // Pair-by-pair ratios a[i] / b[i].

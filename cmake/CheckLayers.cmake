@@ -16,7 +16,9 @@
 # the find box on the contract for its length; the tray and the about window on
 # the controls; the main window on all of them. The search provider answers
 # without windows: logic and the contract only; the terminal's programs on the
-# logic alone.
+# logic alone. The build-time tools in resources/ draw the bitmaps of what the
+# windows show at start with the windows' own code (controls, design fonts,
+# the about window's texts).
 cmake_minimum_required(VERSION 3.25)
 
 set(allowed
@@ -31,7 +33,7 @@ set(allowed
     "reader:documents logic platform runtime widgets tray aboutbox"
     "searchprovider:logic dbus"
     "terminal:logic"
-    "resources:"
+    "resources:runtime widgets aboutbox"
     "bench:documents logic runtime widgets reader"
     "tests/unit:documents logic runtime tray searchprovider dbus"
     "tests/gui:documents logic platform runtime widgets tray aboutbox reader"

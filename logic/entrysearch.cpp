@@ -4,9 +4,12 @@
 #include "logic/findstep.h"
 
 #include <QByteArrayView>
+#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -76,10 +79,21 @@ qsizetype indexIn(QStringView text, QStringView needle, qsizetype from)
     return at == text.end() ? -1 : at - text.begin();
 }
 
-quint16 checkSum(const QString &text)
+quint16 checkSumOf(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     return qChecksum(QByteArrayView(utf8));
+}
+
+// QChar::isSpace. Below U+1680 (OGHAM SPACE MARK) Unicode has no white space
+// but these, so the letters of a query (Cyrillic among them) are told without
+// reading Qt's character tables in, which a desktop search's answer needs for
+// nothing else.
+bool isSpaceChar(QChar c)
+{
+    if (c.unicode() >= 0x1680)
+        return c.isSpace();
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00a0';
 }
 
 } // namespace
@@ -91,10 +105,10 @@ QStringList searchTerms(const QStringList &words)
         const QStringView w(word);
         qsizetype i = 0;
         while (i < w.size()) {
-            while (i < w.size() && w[i].isSpace())
+            while (i < w.size() && isSpaceChar(w[i]))
                 ++i;
             const qsizetype begin = i;
-            while (i < w.size() && !w[i].isSpace())
+            while (i < w.size() && !isSpaceChar(w[i]))
                 ++i;
             const QStringView part = w.mid(begin, i - begin);
             // One character, a surrogate pair included, is too short.
@@ -118,11 +132,10 @@ std::array<QStringList, std::size(AllReaderPages)> builtInPages()
 EntryIndex::EntryIndex() : EntryIndex(builtInPages()) {}
 
 EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> &pageLines)
-    : m_lines(pageLines)
 {
     for (const TReaderPage page : AllReaderPages) {
-        const QStringList &lines = m_lines[page];
-        QString full;
+        const QStringList &lines = pageLines[page];
+        QString &full = m_full[page];
         QList<PageEntry> all;
         int offset = 0;
         PageEntry current;
@@ -152,6 +165,35 @@ EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> 
     }
 }
 
+EntryIndex::EntryIndex(const EntryIndexData &builtIn)
+{
+    for (const TReaderPage page : AllReaderPages) {
+        // The compiled-in texts themselves: nothing is copied or lowered here.
+        m_full[page] = Documents::fullText(page);
+        const std::u16string_view low = builtIn.lowered[page];
+        m_lowered[page] = QString::fromRawData(reinterpret_cast<const QChar *>(low.data()),
+                                               qsizetype(low.size()));
+        m_entries[page] = QList<PageEntry>(builtIn.entries[page],
+                                           builtIn.entries[page] + builtIn.entryCount[page]);
+        m_checkSums[page] = builtIn.checkSums[page];
+    }
+}
+
+quint16 EntryIndex::checkSum(const PageEntry &entry) const
+{
+    // A built-in sum spares reading the entry's text: an answer of ids then
+    // reads the lowered pages alone.
+    if (const quint16 *sums = m_checkSums[entry.page]) {
+        const QList<PageEntry> &entries = m_entries[entry.page];
+        const auto at =
+            std::lower_bound(entries.cbegin(), entries.cend(), entry.start,
+                             [](const PageEntry &e, int start) { return e.start < start; });
+        if (at != entries.cend() && *at == entry)
+            return sums[at - entries.cbegin()];
+    }
+    return checkSumOf(text(entry));
+}
+
 const QList<PageEntry> &EntryIndex::entries(TReaderPage page) const
 {
     return m_entries[page];
@@ -163,12 +205,19 @@ QList<EntryMatch> EntryIndex::find(const QStringList &words) const
     const QStringList terms = searchTerms(words);
     if (terms.isEmpty())
         return result;
+    // Ten thousand copies of a word cost what one does. (Not by
+    // removeDuplicates: its tracker reads in a part of the C++ library that a
+    // desktop search's answer needs for nothing else.)
     QStringList needles;
-    for (const QString &term : terms)
-        needles.append(lowered(term));
-    // Ten thousand copies of a word cost what one does; ten thousand words
-    // would cost each candidate entry as many scans.
-    needles.removeDuplicates();
+    QSet<QString> seen;
+    for (const QString &term : terms) {
+        QString needle = lowered(term);
+        if (!seen.contains(needle)) {
+            seen.insert(needle);
+            needles.append(std::move(needle));
+        }
+    }
+    // Ten thousand words would cost each candidate entry as many scans.
     if (needles.size() > MaxSearchTerms)
         return result;
     const QString &first = needles.first();
@@ -205,7 +254,11 @@ QList<EntryMatch> EntryIndex::find(const QStringList &words) const
 
 QStringList EntryIndex::lines(const PageEntry &entry) const
 {
-    return m_lines[entry.page].mid(entry.firstLine, entry.lineCount);
+    const QStringView text = QStringView(m_full[entry.page]).mid(entry.start, entry.length);
+    QStringList result;
+    for (const QStringView line : text.tokenize(u"\r\n"))
+        result.append(line.toString());
+    return result;
 }
 
 QString EntryIndex::text(const PageEntry &entry) const
@@ -246,12 +299,29 @@ QString EntryIndex::pageName(TReaderPage page)
 
 QString EntryIndex::id(const EntryMatch &match) const
 {
-    return QStringLiteral("%1:%2:%3:%4:%5")
-        .arg(QLatin1StringView(pageKey(match.entry.page)))
-        .arg(match.entry.firstLine)
-        .arg(match.matchStart - match.entry.start)
-        .arg(match.matchLength)
-        .arg(checkSum(text(match.entry)), 4, 16, QLatin1Char('0'));
+    // Written out here: QString::arg formats numbers through the locale's
+    // data, which a desktop search's first answer would read in for this alone.
+    char id[64];
+    char *end = id;
+    const auto number = [&end, &id](int value, int base, int width) {
+        char digits[16];
+        const char *last = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+        for (int pad = width - int(last - digits); pad > 0; --pad)
+            *end++ = '0';
+        end = std::copy(static_cast<const char *>(digits), last, end);
+        Q_ASSERT(end < id + sizeof id);
+    };
+    const char *page = pageKey(match.entry.page);
+    end = std::copy(page, page + std::strlen(page), end);
+    *end++ = ':';
+    number(match.entry.firstLine, 10, 0);
+    *end++ = ':';
+    number(match.matchStart - match.entry.start, 10, 0);
+    *end++ = ':';
+    number(match.matchLength, 10, 0);
+    *end++ = ':';
+    number(checkSum(match.entry), 16, 4);
+    return QString::fromLatin1(id, end - id);
 }
 
 std::optional<EntryMatch> EntryIndex::fromId(const QString &id) const
@@ -276,8 +346,7 @@ std::optional<EntryMatch> EntryIndex::fromId(const QString &id) const
     for (const PageEntry &entry : m_entries[*page]) {
         if (entry.firstLine != line)
             continue;
-        if (offset < 0 || length <= 0 || offset > entry.length - length ||
-            checkSum(text(entry)) != sum)
+        if (offset < 0 || length <= 0 || offset > entry.length - length || checkSum(entry) != sum)
             return std::nullopt;
         return EntryMatch{entry, entry.start + offset, length};
     }

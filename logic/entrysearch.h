@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 // Finding whole entries by words, for searches from outside the window (the
 // desktop's search, the terminal). An entry is what the page shows between
@@ -42,6 +43,18 @@ struct EntryMatch
 inline constexpr qsizetype MaxSearchTerms = 32;
 QStringList searchTerms(const QStringList &words);
 
+// What EntryIndex computes of the built-in pages, as the build computed it
+// (searchprovider/indexgen.cpp): each page's full text lower-cased and its
+// entries, constant data.
+struct EntryIndexData
+{
+    std::u16string_view lowered[std::size(AllReaderPages)];
+    const PageEntry *entries[std::size(AllReaderPages)];
+    // Each entry's check sum, as its id holds it.
+    const quint16 *checkSums[std::size(AllReaderPages)];
+    qsizetype entryCount[std::size(AllReaderPages)];
+};
+
 // The entries of the three built-in pages, with their text lower-cased once
 // the way the find box does it with "Match case" off, and ё read as е.
 class EntryIndex
@@ -51,6 +64,14 @@ public:
     EntryIndex();
     // Pages given line by line, in AllReaderPages order (for tests).
     explicit EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> &pageLines);
+    // The built-in pages, from what the build computed of them: nothing to
+    // split or lower at start.
+    explicit EntryIndex(const EntryIndexData &builtIn);
+
+    // A page's full text lower-cased, as find() searches it.
+    QStringView loweredText(TReaderPage page) const { return m_lowered[page]; }
+    // The check sum of an entry's text, as id() writes it.
+    quint16 checkSum(const PageEntry &entry) const;
 
     // The entries of a page in page order, headings left out.
     const QList<PageEntry> &entries(TReaderPage page) const;
@@ -77,7 +98,10 @@ public:
     std::optional<EntryMatch> fromId(const QString &id) const;
 
 private:
-    std::array<QStringList, std::size(AllReaderPages)> m_lines;
+    std::array<QString, std::size(AllReaderPages)> m_full; // each page's full text
     std::array<QList<PageEntry>, std::size(AllReaderPages)> m_entries;
     std::array<QString, std::size(AllReaderPages)> m_lowered; // each page's full text
+    // Each entry's check sum, when the build computed them; else computed
+    // when asked, from the entry's text.
+    std::array<const quint16 *, std::size(AllReaderPages)> m_checkSums{};
 };

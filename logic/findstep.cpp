@@ -1,12 +1,13 @@
 #include "logic/findstep.h"
 
+#include "logic/lowertable.h"
+
 #include <QChar>
 #include <QStringView>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,22 +17,16 @@
 
 namespace {
 
-// Lower case of every UTF-16 unit, built once: a look-up per character keeps
-// a page-long search free of branches and allocations. Surrogates map to
-// themselves; pairs are handled by lowerAt.
+// Lower case of every UTF-16 unit: a look-up per character keeps a page-long
+// search free of branches and allocations. Surrogates map to themselves; pairs
+// are handled by lowerAt. Made at build time (logic/lowertable.h): building
+// it at run time cost more than a desktop search's whole answer, and the table
+// is constant data of which only the pages used are read in.
 using LowerTable = std::array<char16_t, 0x10000>;
 
 const LowerTable &lowerTable()
 {
-    static const std::unique_ptr<LowerTable> table = [] {
-        auto t = std::make_unique<LowerTable>();
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const char32_t lower = QChar::isSurrogate(c) ? c : QChar::toLower(c);
-            (*t)[c] = QChar::requiresSurrogates(lower) ? char16_t(c) : char16_t(lower);
-        }
-        return t;
-    }();
-    return *table;
+    return LowerCase::table;
 }
 
 // Every unit whose lower case differs from itself, as (lower case, unit),

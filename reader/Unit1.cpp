@@ -78,6 +78,8 @@ void TMysletka::createControls()
 
     glCaption1 = captionBar();
     glCaption1->setObjectName(QStringLiteral("glCaption1"));
+    // The title as the build drew it, for the first paint (resources/CMakeLists.txt).
+    glCaption1->setPreparedTitle(QStringLiteral(":/caption"));
 
     DCMinTray1 = new TDCMinTray(this);
     DCMinTray1->setObjectName(QStringLiteral("DCMinTray1"));

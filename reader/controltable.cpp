@@ -358,7 +358,7 @@ QWidget *createControl(TMysletka *w, QWidget *client, const Control &c)
         auto *view = new TextView(client);
         view->setFont(Platform::windowFont());
         setViewColors(view, clLime, c.background());
-        view->setLines(Documents::lines(c.document));
+        view->setFullText(Documents::fullText(c.document));
         if (auto member = std::get_if<TextView * TMysletka::*>(&c.member))
             w->*(*member) = view;
         control = view;

@@ -9,6 +9,7 @@
 #include "runtime/fonts.h"
 #include "runtime/nosettings.h"
 #include "runtime/qttranslation.h"
+#include "widgets/firstframe.h"
 #include "widgets/placement.h"
 
 #include <QGuiApplication>
@@ -34,8 +35,10 @@ ProgramWindows createWindows(Platform::TApplication &app)
     windows.main = new TMysletka;
     app.registerForm(windows.main);
 
-    windows.about = new TAbou(windows.main);
-    QObject::connect(windows.main, &TMysletka::aboutRequested, windows.about, &TAbou::showInFront);
+    TMysletka *const main = windows.main;
+    QObject::connect(main, &TMysletka::aboutRequested, main,
+                     [main] { aboutWindow(main)->showInFront(); });
+    afterFirstFrame(main, main, [main] { aboutWindow(main); });
 
     // Closing the main window ends the program, and nothing else does. Left to
     // Qt, closing the last window that counts would end it too: a dialog closed
@@ -43,4 +46,11 @@ ProgramWindows createWindows(Platform::TApplication &app)
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(windows.main, &FramedWindow::closed, &app, [] { QCoreApplication::exit(0); });
     return windows;
+}
+
+TAbou *aboutWindow(TMysletka *main)
+{
+    if (auto *about = main->findChild<TAbou *>(QString(), Qt::FindDirectChildrenOnly))
+        return about;
+    return new TAbou(main);
 }

@@ -1,8 +1,11 @@
-// Build-time tool: renders an SVG into PNGs of the given sizes, for the icon
-// themes that still look for bitmaps and for the pictures the windows draw at
-// start (widgets/picturebutton.cpp).
-//   svg2png INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...
-// SIZE is N for a square or WxH.
+// Build-time tool: renders an SVG at the given sizes, as PNGs for the icon
+// themes that still look for bitmaps, and as raw pixels for the pictures the
+// windows draw at start (widgets/picturebutton.cpp).
+//   svg2png INPUT.svg OUTPUT SIZE [OUTPUT SIZE]...
+// SIZE is N for a square or WxH. An OUTPUT ending in .argb gets the pixels as
+// they are drawn (widgets/rawbitmap.h), any other OUTPUT a PNG.
+#include "widgets/rawbitmap.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -28,7 +31,7 @@ QSize parseSize(const QByteArray &text)
 int main(int argc, char *argv[])
 {
     if (argc < 4 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: %s INPUT.svg OUTPUT.png SIZE [OUTPUT.png SIZE]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s INPUT.svg OUTPUT SIZE [OUTPUT SIZE]...\n", argv[0]);
         return 2;
     }
     // Shapes only, no text: painting into an image needs no application object
@@ -51,7 +54,11 @@ int main(int argc, char *argv[])
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        if (!image.save(QString::fromLocal8Bit(argv[i]), "PNG", 100)) {
+        const QString output = QString::fromLocal8Bit(argv[i]);
+        const bool written = output.endsWith(QLatin1String(".argb"))
+                                 ? writeRawBitmap(image, output)
+                                 : image.save(output, "PNG", 100);
+        if (!written) {
             std::fprintf(stderr, "svg2png: cannot write %s\n", argv[i]);
             return 1;
         }

@@ -1,5 +1,7 @@
 #include "searchprovider/provider.h"
 
+#include "searchprovider/builtinindex.h"
+
 #include "config-mysletka.h"
 #include "dbus/contract.h"
 #include "logic/resultrow.h"
@@ -73,7 +75,7 @@ void registerSearchTypes()
     qDBusRegisterMetaType<RemoteActions>();
 }
 
-SearchProvider::SearchProvider(int idleMs)
+SearchProvider::SearchProvider(int idleMs) : m_index(builtInEntryIndex)
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleMs);

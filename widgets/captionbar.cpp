@@ -4,15 +4,22 @@
 #include "runtime/fonts.h"
 #include "widgets/accessiblerole.h"
 #include "widgets/bevel.h"
+#include "widgets/firstframe.h"
+#include "widgets/rawbitmap.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -20,6 +27,15 @@ namespace {
 constexpr int IconSize = 16;
 constexpr QSize ButtonSize(16, 14);
 constexpr int Margin = 2;
+// A prepared title's bitmap takes in the strip's whole height and this much
+// either side of the title box, where the text's ink may reach.
+constexpr int PreparedMargin = 4;
+
+// The prepared files of a scale: "1x.key" and "1x.argb" for 100 %.
+QString preparedFile(const QString &folder, qreal dpr, const char *suffix)
+{
+    return QStringLiteral("%1/%2x.%3").arg(folder).arg(dpr).arg(QLatin1String(suffix));
+}
 
 // The dotted rectangle that shows which caption control has the keyboard.
 void drawFocus(QPainter &p, const QWidget *w, const QRect &r)
@@ -235,8 +251,10 @@ QRect CaptionBar::titleBoxRect() const
     const int space = right - left;
     // Bevel, padding and the one-pixel light and shadow offsets around the
     // text, which is measured unrounded: a box one fraction of a pixel short
-    // would cut the title.
-    const int wanted = qCeil(QFontMetricsF(font()).horizontalAdvance(text)) + 10;
+    // would cut the title. A prepared title was measured so when drawn.
+    const PreparedTitle *prepared = preparedTitle();
+    const int wanted =
+        prepared ? prepared->boxWidth : qCeil(QFontMetricsF(font()).horizontalAdvance(text)) + 10;
     const int boxWidth = qMin(wanted, space);
     if (boxWidth <= 10)
         return {};
@@ -253,7 +271,93 @@ QString CaptionBar::shownTitle() const
     const QRect box = titleBoxRect();
     if (box.isEmpty())
         return {};
+    if (const PreparedTitle *prepared = preparedTitle();
+        prepared && box.width() == prepared->boxWidth)
+        return m_title.trimmed(); // the box holds it all
     return QFontMetricsF(font()).elidedText(m_title.trimmed(), Qt::ElideRight, box.width() - 10);
+}
+
+QString CaptionBar::preparedTitleKey(qreal dpr) const
+{
+    // With any screen scaled, Qt draws every font unhinted.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool scaled = std::any_of(screens.cbegin(), screens.cend(),
+                                    [](const QScreen *s) { return s->devicePixelRatio() != 1; });
+    QStringList parts{m_title.trimmed(), font().toString(), QString::number(dpr),
+                      scaled ? QStringLiteral("scaled") : QStringLiteral("unscaled")};
+    const QPalette &pal = palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Button, QPalette::Light, QPalette::Dark, QPalette::ButtonText})
+        parts << pal.color(role).name(QColor::HexArgb);
+    return parts.join(QLatin1Char('\n'));
+}
+
+const CaptionBar::PreparedTitle *CaptionBar::preparedTitle() const
+{
+    if (m_preparedFolder.isEmpty())
+        return nullptr;
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != 1 && dpr != 2)
+        return nullptr;
+    if (m_preparedScale != dpr) {
+        m_preparedScale = dpr;
+        m_prepared = {};
+        QFile keyFile(preparedFile(m_preparedFolder, dpr, "key"));
+        if (keyFile.open(QIODevice::ReadOnly)) {
+            // The key's lines, then the box's width.
+            const QString text = QString::fromUtf8(keyFile.readAll());
+            const qsizetype lastLine = text.lastIndexOf(QLatin1Char('\n'));
+            bool ok = false;
+            const int boxWidth = lastLine < 0 ? 0 : text.mid(lastLine + 1).toInt(&ok);
+            const QSize size = QSize(boxWidth + 2 * PreparedMargin, Height) * dpr;
+            QImage image =
+                ok && boxWidth > 10
+                    ? readRawBitmap(preparedFile(m_preparedFolder, dpr, "argb"), size).copy()
+                    : QImage();
+            if (!image.isNull()) {
+                image.setDevicePixelRatio(dpr);
+                m_prepared = {text.left(lastLine), boxWidth, image};
+            }
+        }
+    }
+    if (m_prepared.image.isNull() || m_prepared.key != preparedTitleKey(dpr))
+        return nullptr;
+    return &m_prepared;
+}
+
+void CaptionBar::setPreparedTitle(const QString &folder)
+{
+    m_preparedFolder = folder;
+    m_preparedScale = 0;
+    update();
+    // Drawn itself from then on: the same pixels, or the desktop's own look.
+    afterFirstFrame(window(), this, [this] {
+        m_preparedFolder.clear();
+        m_preparedScale = 0;
+        m_prepared = {};
+        update();
+    });
+}
+
+bool CaptionBar::savePreparedTitle(const QString &folder) const
+{
+    const qreal dpr = devicePixelRatioF();
+    const QRect box = titleBoxRect();
+    if ((dpr != 1 && dpr != 2) || box.isEmpty() || shownTitle() != m_title.trimmed())
+        return false;
+    const QRect region(box.left() - PreparedMargin, 0, box.width() + 2 * PreparedMargin, Height);
+    QImage image(region.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(palette().color(QPalette::Button));
+    QPainter p(&image);
+    p.translate(-region.topLeft());
+    drawTitleBox(p, box);
+    p.end();
+    QFile keyFile(preparedFile(folder, dpr, "key"));
+    return QDir().mkpath(folder) && writeRawBitmap(image, preparedFile(folder, dpr, "argb")) &&
+           keyFile.open(QIODevice::WriteOnly) &&
+           keyFile.write((preparedTitleKey(dpr) + QLatin1Char('\n') + QString::number(box.width()))
+                             .toUtf8()) > 0;
 }
 
 void CaptionBar::layoutParts()
@@ -270,8 +374,21 @@ void CaptionBar::paintEvent(QPaintEvent *)
     p.fillRect(rect(), pal.color(QPalette::Button));
 
     const QRect box = titleBoxRect();
+    m_paintedPrepared = false;
     if (box.isEmpty())
         return;
+    if (const PreparedTitle *prepared = preparedTitle();
+        prepared && box.width() == prepared->boxWidth) {
+        p.drawImage(QPoint(box.left() - PreparedMargin, 0), prepared->image);
+        m_paintedPrepared = true;
+        return;
+    }
+    drawTitleBox(p, box);
+}
+
+void CaptionBar::drawTitleBox(QPainter &p, const QRect &box) const
+{
+    const QPalette &pal = palette();
     // Raised inner bevel only.
     p.fillRect(box.left(), box.top(), box.width(), 1, pal.color(QPalette::Light));
     p.fillRect(box.left(), box.top(), 1, box.height(), pal.color(QPalette::Light));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -39,6 +40,21 @@ public:
 
     QSize sizeHint() const override;
 
+    // Drawing the title means loading its bold face, which costs the first
+    // paint more than the rest of the strip: the build draws the title box
+    // beforehand (resources/CMakeLists.txt), and until the window's first
+    // frame is out the strip shows that bitmap instead, wherever it stands for
+    // the same title, font, colours and scale, at 100 % and 200 %. Once the
+    // frame is out the title is drawn itself again, which gives the same
+    // pixels; a desktop whose font settings draw it otherwise gets its own
+    // look at that repaint. `folder` holds the files savePreparedTitle writes.
+    void setPreparedTitle(const QString &folder);
+    // Writes the title box as this bar draws it now, at its device pixel
+    // ratio (1 or 2), for setPreparedTitle; false when it cannot.
+    bool savePreparedTitle(const QString &folder) const;
+    // Whether the last paint showed the prepared bitmap.
+    bool paintedPreparedTitle() const { return m_paintedPrepared; }
+
 signals:
     void minimizeClicked();
     void closeClicked();
@@ -55,12 +71,29 @@ protected:
 
 private:
     void layoutParts();
+    // The title box as drawn here: bevel and volumetric text.
+    void drawTitleBox(QPainter &p, const QRect &box) const;
+    // What a prepared title must have been drawn from to stand for this one.
+    QString preparedTitleKey(qreal dpr) const;
+    // The prepared title for the bar as it is now, if there is one.
+    struct PreparedTitle
+    {
+        QString key;
+        int boxWidth = 0;
+        QImage image; // the box and PreparedMargin either side, the strip's height
+    };
+    const PreparedTitle *preparedTitle() const;
 
     QString m_title;
     QIcon m_icon;
     QWidget *m_iconButton = nullptr;
     QAbstractButton *m_minimizeButton = nullptr;
     QAbstractButton *m_closeButton = nullptr;
+
+    QString m_preparedFolder; // empty: always drawn itself
+    mutable qreal m_preparedScale = 0;
+    mutable PreparedTitle m_prepared; // read for m_preparedScale
+    bool m_paintedPrepared = false;
 
     bool m_dragging = false;
     QPoint m_pressGlobal;

@@ -1,10 +1,11 @@
 #include "widgets/picturebutton.h"
 
+#include "widgets/rawbitmap.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -130,18 +131,9 @@ private:
 
     QImage draw(const QSize &size)
     {
-        // Read as PNG outright: guessing the format would load and ask every
-        // image plugin first.
         // A size without a bitmap (Qt's own window decorations on GNOME ask
-        // for 22 pixels) is no warning: a reader of a missing file gives one.
-        QFile file(pictureBitmapPath(m_shared->file, size));
-        QImage bitmap;
-        if (file.open(QIODevice::ReadOnly)) {
-            QImageReader reader(&file, "png");
-            reader.setAutoDetectImageFormat(false);
-            bitmap = reader.read();
-        }
-        if (!bitmap.isNull() && bitmap.size() == size) {
+        // for 22 pixels) is drawn from the SVG.
+        if (QImage bitmap = pictureBitmap(m_shared->file, size); !bitmap.isNull()) {
             ++stats.fromBitmap;
             return bitmap;
         }
@@ -166,6 +158,11 @@ private:
 
 } // namespace
 
+QImage pictureBitmap(const QString &svgResource, const QSize &size)
+{
+    return readRawBitmap(pictureBitmapPath(svgResource, size), size);
+}
+
 QString pictureBitmapPath(const QString &svgResource, const QSize &size)
 {
     const QLatin1String icons(":/icons/");
@@ -175,7 +172,10 @@ QString pictureBitmapPath(const QString &svgResource, const QSize &size)
     const QStringView name =
         QStringView(svgResource)
             .sliced(icons.size(), svgResource.size() - icons.size() - svg.size());
-    return QStringLiteral(":/pictures/%1/%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+    return QStringLiteral(":/pictures/%1/%2x%3.argb")
+        .arg(name)
+        .arg(size.width())
+        .arg(size.height());
 }
 
 PictureStats pictureStats()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QToolButton>
 
 // An SVG resource as an icon, each size drawn once. A size the build made a
@@ -10,8 +11,11 @@
 QIcon svgPicture(const QString &svgResource);
 
 // Where the build puts the bitmap of ":/icons/NAME.svg" at a size:
-// ":/pictures/NAME/WxH.png" (resources/CMakeLists.txt); empty for other files.
+// ":/pictures/NAME/WxH.argb" (resources/CMakeLists.txt), the pixels as the SVG
+// draws them (widgets/rawbitmap.h); empty for other files.
 QString pictureBitmapPath(const QString &svgResource, const QSize &size);
+// That bitmap as an image, null when the build made none of that size.
+QImage pictureBitmap(const QString &svgResource, const QSize &size);
 
 // How the pictures drawn so far in this process were made.
 struct PictureStats

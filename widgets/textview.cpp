@@ -1,6 +1,7 @@
 #include "widgets/textview.h"
 
 #include "platform/windowsystem.h"
+#include "widgets/firstframe.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -36,22 +37,46 @@ void TextView::setLines(const QStringList &lines)
     const qsizetype chars =
         std::accumulate(lines.cbegin(), lines.cend(), qsizetype(0),
                         [](qsizetype sum, const QString &line) { return sum + line.size(); });
-    m_text.clear();
-    m_text.reserve(chars + kBreak * lines.size());
-    m_lineStarts.clear();
-    m_lineStarts.reserve(lines.size());
+    QString text;
+    text.reserve(chars + kBreak * lines.size());
     for (const QString &line : lines) {
-        m_lineStarts.push_back(int(m_text.size()));
-        m_text += line;
-        m_text += QLatin1String("\r\n");
+        text += line;
+        text += QLatin1String("\r\n");
     }
+    setFullText(text);
+}
+
+void TextView::setFullText(const QString &fullText)
+{
+    m_text = fullText;
+    if (!m_text.isEmpty() && !m_text.endsWith(QLatin1String("\r\n")))
+        m_text += QLatin1String("\r\n");
+    m_lineStarts.clear();
+    m_lineStartsPending = true;
     // Filling Qt's document costs about as much per line as laying it out; a
-    // hidden page waits until it is needed. Assistive technology reads the
-    // document itself, so while it is on every view is filled at once, and a
-    // document that holds earlier lines never goes on showing them.
+    // hidden page waits until it is needed. A document that holds earlier
+    // lines never goes on showing them.
     m_documentPending = true;
-    if (isVisible() || QAccessible::isActive() || !document()->isEmpty())
+    if (isVisible() || !document()->isEmpty())
         fillDocument();
+    else if (QAccessible::isActive())
+        fillForAssistiveTechnology();
+}
+
+void TextView::findLineStarts() const
+{
+    if (!m_lineStartsPending)
+        return;
+    m_lineStartsPending = false;
+    m_lineStarts.clear();
+    const QStringView text(m_text);
+    for (qsizetype start = 0; start < text.size();) {
+        m_lineStarts.push_back(int(start));
+        const qsizetype end = text.indexOf(QLatin1String("\r\n"), start);
+        if (end < 0)
+            break; // not so: setFullText ends the text with CR LF
+        start = end + kBreak;
+    }
 }
 
 void TextView::fillDocument() const
@@ -59,17 +84,12 @@ void TextView::fillDocument() const
     if (!m_documentPending)
         return;
     m_documentPending = false;
-    // The lines joined by single line breaks, as Qt's document holds them.
-    QString plain;
-    plain.reserve(m_text.size() - qsizetype(m_lineStarts.size()));
-    for (size_t i = 0; i < m_lineStarts.size(); ++i) {
-        const int end = (i + 1 < m_lineStarts.size() ? m_lineStarts[i + 1] : int(m_text.size()));
-        if (i > 0)
-            plain += QLatin1Char('\n');
-        plain += QStringView(m_text).sliced(m_lineStarts[i], end - kBreak - m_lineStarts[i]);
-    }
+    // Qt's document takes CR LF for a line break as it takes LF; the last one
+    // is left out, since the document's last block needs none. The text is
+    // only read, not copied, before the document takes it.
+    const qsizetype length = std::max<qsizetype>(m_text.size() - kBreak, 0);
     // Widgets are never const objects; only the document's filling is deferred.
-    const_cast<TextView *>(this)->setPlainText(plain);
+    const_cast<TextView *>(this)->setPlainText(QString::fromRawData(m_text.constData(), length));
 }
 
 QString TextView::filledPlainText() const
@@ -105,11 +125,26 @@ void TextView::focusInEvent(QFocusEvent *event)
 void TextView::accessibilityActiveChanged(bool active)
 {
     if (active)
-        fillDocument();
+        fillForAssistiveTechnology();
+}
+
+void TextView::fillForAssistiveTechnology()
+{
+    // Filling a hidden page costs more than the rest of the window's start-up,
+    // and a screen reader switched on with the program meets the window only
+    // once it is on the screen: while its first frame is on the way, that
+    // frame goes first. Whatever needs the document sooner fills it then.
+    QWidget *const top = window();
+    if (top->isVisible() && !firstFrameShown(top)) {
+        afterFirstFrame(top, this, [this] { fillDocument(); });
+        return;
+    }
+    fillDocument();
 }
 
 int TextView::toQtPosition(int offset) const
 {
+    findLineStarts();
     if (m_lineStarts.empty())
         return 0;
     const int clamped = std::clamp(offset, 0, int(m_text.size()));
@@ -124,6 +159,7 @@ int TextView::toQtPosition(int offset) const
 
 int TextView::toOffset(int qtPosition) const
 {
+    findLineStarts();
     if (m_lineStarts.empty())
         return 0;
     const int documentEnd = int(m_text.size()) - int(m_lineStarts.size()) - 1;

@@ -25,6 +25,10 @@ public:
 
     // Fills the view; it keeps its own copy of the full text.
     void setLines(const QStringList &lines);
+    // The same from the full text, each line followed by CR LF (a missing
+    // last CR LF is added). Qt's strings are shared, so a compiled-in text is
+    // kept as it is, not copied, and split into lines only when first needed.
+    void setFullText(const QString &fullText);
 
     // The full text, CR LF included.
     QString text() const { return m_text; }
@@ -66,8 +70,14 @@ protected:
 
 private:
     void accessibilityActiveChanged(bool active) override;
+    // Fills the document for assistive technology, which reads it itself,
+    // hidden pages included; held back while the window's first frame is on
+    // its way (see the .cpp).
+    void fillForAssistiveTechnology();
     // Puts the text into Qt's document if it is not there yet.
     void fillDocument() const;
+    // Finds where the lines of m_text start, if not done yet.
+    void findLineStarts() const;
     // The selection's rectangle in the viewport: from its first character to
     // its last, the viewport's whole width when it spans lines.
     QRect selectionRect() const;
@@ -79,7 +89,9 @@ private:
 
     QString m_text;
     // Offset of each line's start in m_text, ascending; empty without lines.
-    std::vector<int> m_lineStarts;
+    // Found when first needed.
+    mutable std::vector<int> m_lineStarts;
+    mutable bool m_lineStartsPending = false;
     // The lines are in m_text but not yet in Qt's document.
     mutable bool m_documentPending = false;
     // The window for which the view scrolls past the text's end, while it is open.

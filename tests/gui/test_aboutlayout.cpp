@@ -24,7 +24,7 @@ private slots:
     {
         std::unique_ptr<TMysletka> w;
         QVERIFY(startMainWindow(w));
-        auto *about = w->findChild<TAbou *>();
+        TAbou *about = aboutWindow(w.get()); // made after the first frame, or here
         QVERIFY(about);
         about->showInFront();
         QVERIFY(QTest::qWaitForWindowExposed(about));

@@ -50,8 +50,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(startMainWindow(w));
-        about = w->findChild<TAbou *>();
-        QVERIFY(about);
+        // Made once the main window's first frame is out, unasked.
+        QTRY_VERIFY((about = w->findChild<TAbou *>()) != nullptr);
     }
 
     void cleanupTestCase()

@@ -3,6 +3,7 @@
 #include "runtime/fonts.h"
 #include "tests/gui/failonwarning.h"
 #include "widgets/captionbar.h"
+#include "widgets/firstframe.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
@@ -154,21 +155,104 @@ private slots:
         bar->setPalette(pal);
 
         const QImage image = bar->grab().toImage();
+        // The bar's logical pixels in the image, at any scale.
+        const int s = qRound(image.devicePixelRatio());
+        const auto device = [s](const QRect &r) { return QRect(r.topLeft() * s, r.size() * s); };
         const QRect box = bar->titleBoxRect();
         // Face, light and shadow copies of the text all show inside the bevel.
-        const QRect inside = box.adjusted(2, 2, -2, -2);
+        const QRect inside = device(box.adjusted(2, 2, -2, -2));
         QVERIFY(hasColour(image, inside, qRgb(0, 0, 0)));
         QVERIFY(hasColour(image, inside, qRgb(255, 255, 255)));
         QVERIFY(hasColour(image, inside, qRgb(128, 128, 128)));
         // The raised bevel: light top edge, dark bottom edge.
-        QCOMPARE(image.pixel(box.center().x(), box.top()) & 0xffffff, 0xffffffu);
-        QCOMPARE(image.pixel(box.center().x(), box.bottom()) & 0xffffff, 0x808080u);
+        QCOMPARE(image.pixel(box.center().x() * s, box.top() * s) & 0xffffff, 0xffffffu);
+        QCOMPARE(image.pixel(box.center().x() * s, box.bottom() * s) & 0xffffff, 0x808080u);
         // Plain button face between the icon and the box.
         const QRect gap(bar->iconRect().right() + 2, 0, box.left() - bar->iconRect().right() - 3,
                         CaptionBar::Height);
         QVERIFY(!gap.isEmpty());
-        QVERIFY(!hasColour(image, gap, qRgb(0, 0, 0)));
-        QCOMPARE(image.pixel(gap.center()) & 0xffffff, 0xc0c0c0u);
+        QVERIFY(!hasColour(image, device(gap), qRgb(0, 0, 0)));
+        QCOMPARE(image.pixel(gap.center() * s) & 0xffffff, 0xc0c0c0u);
+    }
+
+    // The title the build drew is the title this bar draws, pixel for pixel:
+    // at 100 % here, at 200 % in test_captionbar_200.
+    void preparedTitleIsTheTitleDrawn()
+    {
+        Host prepared;
+        prepared.bar->setPreparedTitle(QStringLiteral(":/caption"));
+        Host drawn;
+        const QImage fromBitmap = prepared.bar->grab().toImage();
+        QVERIFY(prepared.bar->paintedPreparedTitle());
+        const QImage itself = drawn.bar->grab().toImage();
+        QVERIFY(!drawn.bar->paintedPreparedTitle());
+        QCOMPARE(fromBitmap.size(), QSize(409, 19) * prepared.bar->devicePixelRatioF());
+        QVERIFY(fromBitmap == itself);
+        QCOMPARE(prepared.bar->titleBoxRect(), drawn.bar->titleBoxRect());
+        QCOMPARE(prepared.bar->shownTitle(), drawn.bar->shownTitle());
+    }
+
+    // It stands for its own title, font and colours only; for any other the
+    // bar draws the title itself, as without one.
+    void preparedTitleOnlyForItsOwn_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"title", "font", "colours", "narrow strip"})
+            QTest::newRow(change) << QString(change);
+    }
+
+    void preparedTitleOnlyForItsOwn()
+    {
+        QFETCH(QString, change);
+        Host prepared;
+        prepared.bar->setPreparedTitle(QStringLiteral(":/caption"));
+        Host drawn;
+        for (CaptionBar *bar : {prepared.bar, drawn.bar}) {
+            if (change == "title") {
+                bar->setTitle(QStringLiteral("Мыслетка v1.6"));
+            } else if (change == "font") {
+                QFont font = bar->font();
+                font.setPixelSize(12);
+                bar->setFont(font);
+            } else if (change == "colours") {
+                QPalette pal = bar->palette();
+                pal.setColor(QPalette::Button, QColor(200, 190, 180));
+                bar->setPalette(pal);
+            } else {
+                bar->resize(70, CaptionBar::Height);
+            }
+        }
+        const QImage fromPrepared = prepared.bar->grab().toImage();
+        QVERIFY(!prepared.bar->paintedPreparedTitle());
+        QVERIFY(fromPrepared == drawn.bar->grab().toImage());
+    }
+
+    // Once the window's first frame is out, the bar draws the title itself:
+    // the same pixels as the bitmap showed.
+    void drawsItselfAfterTheFirstFrame()
+    {
+        Host host;
+        host.bar->setPreparedTitle(QStringLiteral(":/caption"));
+        QImage first;
+        struct Spy : QObject
+        {
+            CaptionBar *bar;
+            QImage *first;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && first->isNull())
+                    *first = bar->grab().toImage();
+                return false;
+            }
+        } spy;
+        spy.bar = host.bar;
+        spy.first = &first;
+        host.window.installEventFilter(&spy);
+        QVERIFY(host.show());
+        QTRY_VERIFY(firstFrameShown(&host.window));
+        QVERIFY(!first.isNull());
+        QTRY_VERIFY(!host.bar->paintedPreparedTitle());
+        QVERIFY(host.bar->grab().toImage() == first);
     }
 
     void buttonClickEmits_data()

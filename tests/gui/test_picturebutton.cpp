@@ -196,11 +196,10 @@ private slots:
             QPainter painter(&drawn);
             renderer.render(&painter);
             painter.end();
-            const QImage bitmap(path);
+            const QImage bitmap = pictureBitmap(svg, size);
             QCOMPARE(bitmap.size(), size);
-            QVERIFY2(bitmap.convertToFormat(QImage::Format_ARGB32) ==
-                         drawn.convertToFormat(QImage::Format_ARGB32),
-                     qPrintable(path));
+            QCOMPARE(bitmap.format(), QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(bitmap == drawn, qPrintable(path));
             ++bitmaps;
         }
         // Each of the eleven pictures at its own size and twice that at least.

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 class TestTextView : public QObject
 {
@@ -14,6 +15,8 @@ private slots:
     void init() { failOnAnyWarning(); }
 
     void fullTextEndsEveryLineWithCrLf();
+    void fullTextFillsAsLinesDo_data();
+    void fullTextFillsAsLinesDo();
     void offsets_data();
     void offsets();
     void selectionAcrossLineBreaks_data();
@@ -26,6 +29,7 @@ private slots:
     void qtDocumentHoldsTheLinesWhenNeeded_data();
     void qtDocumentHoldsTheLinesWhenNeeded();
     void assistiveTechnologyReadsAHiddenView();
+    void assistiveTechnologyWaitsForTheFirstFrame();
 
 private:
     static QStringList sample();
@@ -44,6 +48,44 @@ void TestTextView::fullTextEndsEveryLineWithCrLf()
     QCOMPARE(view.text(), QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n"));
     QCOMPARE(view.filledPlainText(), QStringLiteral("NEW\n\nЁжик в\nтуман"));
     QVERIFY(view.isReadOnly());
+}
+
+void TestTextView::fullTextFillsAsLinesDo_data()
+{
+    QTest::addColumn<QString>("fullText");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("sample") << QStringLiteral("NEW\r\n\r\nЁжик в\r\nтуман\r\n") << sample();
+    QTest::newRow("ends with an empty line")
+        << QStringLiteral("ab\r\n\r\n") << QStringList{QStringLiteral("ab"), QString()};
+    QTest::newRow("last line break missing")
+        << QStringLiteral("ab\r\ncd") << QStringList{QStringLiteral("ab"), QStringLiteral("cd")};
+    QTest::newRow("a lone CR stays in its line")
+        << QStringLiteral("a\rb\r\n") << QStringList{QStringLiteral("a\rb")};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+// A view filled from its full text is the view filled from its lines: the
+// same text, document and offsets; and a compiled-in text is kept, not copied.
+void TestTextView::fullTextFillsAsLinesDo()
+{
+    QFETCH(QString, fullText);
+    QFETCH(QStringList, lines);
+    const QString shared = QString::fromRawData(fullText.constData(), fullText.size());
+    TextView fromText;
+    fromText.setFullText(shared);
+    TextView fromLines;
+    fromLines.setLines(lines);
+
+    QCOMPARE(fromText.text(), fromLines.text());
+    if (fullText.endsWith(QLatin1String("\r\n")))
+        QCOMPARE(fromText.text().constData(), fullText.constData());
+    for (int offset = -1; offset <= int(fromLines.text().size()) + 1; ++offset)
+        QCOMPARE(fromText.toQtPosition(offset), fromLines.toQtPosition(offset));
+    const int positions = int(fromLines.filledPlainText().size());
+    for (int position = 0; position <= positions; ++position)
+        QCOMPARE(fromText.toOffset(position), fromLines.toOffset(position));
+    QCOMPARE(fromText.filledPlainText(), fromLines.filledPlainText());
+    QCOMPARE(fromText.filledDocument()->blockCount(), fromLines.filledDocument()->blockCount());
 }
 
 void TestTextView::offsets_data()
@@ -276,6 +318,41 @@ void TestTextView::assistiveTechnologyReadsAHiddenView()
     QVERIFY(iface && iface->textInterface());
     QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
              QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QAccessible::setActive(false);
+}
+
+// A screen reader switched on while the window's first frame is on its way
+// (as at start) gets a hidden view's text right after that frame, not before.
+void TestTextView::assistiveTechnologyWaitsForTheFirstFrame()
+{
+    QWidget window;
+    auto *hidden = new TextView(&window);
+    hidden->hide();
+    hidden->setLines(sample());
+    window.resize(200, 100);
+    QString atFirstPaint = QStringLiteral("not painted");
+    struct PaintSpy : QObject
+    {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && onPaint)
+                std::exchange(onPaint, nullptr)();
+            return false;
+        }
+    } spy;
+    spy.onPaint = [&] { atFirstPaint = qtDocumentText(*hidden); };
+    window.installEventFilter(&spy);
+    window.show();
+    QAccessible::setActive(true);
+    QCOMPARE(qtDocumentText(*hidden), QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(qtDocumentText(*hidden), QStringLiteral("NEW\n\nЁжик в\nтуман"));
+    QCOMPARE(atFirstPaint, QString());
+
+    // Set again with the window up, the lines go in at once.
+    hidden->setLines({QStringLiteral("другое")});
+    QCOMPARE(qtDocumentText(*hidden), QStringLiteral("другое"));
     QAccessible::setActive(false);
 }
 

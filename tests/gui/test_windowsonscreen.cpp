@@ -128,7 +128,7 @@ private slots:
 
     void aboutWindowsEllipse()
     {
-        auto *about = w->findChild<TAbou *>();
+        TAbou *about = aboutWindow(w.get()); // made after the first frame, or here
         QVERIFY(about);
         about->showInFront();
         QVERIFY(QTest::qWaitForWindowExposed(about));

@@ -18,7 +18,7 @@ private slots:
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("suffix");
         QTest::newRow("artwork") << u":/icons"_s << u"svg"_s;
-        QTest::newRow("rendered pictures") << u":/pictures"_s << u"png"_s;
+        QTest::newRow("rendered pictures") << u":/pictures"_s << u"argb"_s;
     }
 
     void everyFileHasTheBuildDate()
