@@ -1,4 +1,5 @@
 #include "bench/firstpaint.h"
+#include "bench/procstatus.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -40,17 +41,5 @@ void FirstPaintProbe::report()
 
 long peakResidentKiB()
 {
-    std::FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::strtol(line + 6, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(status);
-    return kib;
+    return statusPeakResidentKiB("/proc/self/status");
 }

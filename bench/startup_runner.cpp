@@ -17,6 +17,7 @@
 //   label|A|B|median ratio|lower quartile|upper quartile
 // for bench/run.sh's summary.
 
+#include "bench/procstatus.h"
 #include "bench/stats.h"
 
 #include <fcntl.h>
@@ -63,20 +64,7 @@ long long monotonicNs()
 
 long peakResidentKiB(pid_t pid)
 {
-    const std::string path = "/proc/" + std::to_string(pid) + "/status";
-    std::FILE *status = std::fopen(path.c_str(), "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::strtol(line + 6, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(status);
-    return kib;
+    return statusPeakResidentKiB(("/proc/" + std::to_string(pid) + "/status").c_str());
 }
 
 // Spawns the program with its standard output on a pipe; returns the pid and
