@@ -47,9 +47,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            events << watched->property("logName").toString() +
-                          (event->type() == QEvent::Show ? QStringLiteral(" shown")
-                                                         : QStringLiteral(" hidden"));
+            events << watched->property("logName").toString() + (event->type() == QEvent::Show
+                                                                     ? QStringLiteral(" shown")
+                                                                     : QStringLiteral(" hidden"));
         return false;
     }
 };
@@ -74,11 +74,10 @@ private slots:
         QTest::addColumn<bool>("active"); // the reader has the keyboard already
         QTest::addColumn<bool>("boxOpen");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("behind another window") << false << false
-                                               << QStringList{"main hidden", "main shown"};
+        QTest::newRow("behind another window")
+            << false << false << QStringList{"main hidden", "main shown"};
         QTest::newRow("behind another window, the find box open")
-            << false << true
-            << QStringList{"box hidden", "main hidden", "main shown", "box shown"};
+            << false << true << QStringList{"box hidden", "main hidden", "main shown", "box shown"};
         QTest::newRow("active") << true << false << QStringList{};
         QTest::newRow("active, the find box open") << true << true << QStringList{};
     }

@@ -409,10 +409,9 @@ void TestCommandLine::answers()
     std::FILE *errFile = std::tmpfile();
     givenNumber = number;
     randomCalls = 0;
-    const std::optional<int> answered =
-        answerCommandLine(commandLine, Language::English,
-                          {TerminalEntries::all, TerminalEntries::count}, givenRandom, outFile,
-                          errFile);
+    const std::optional<int> answered = answerCommandLine(
+        commandLine, Language::English, {TerminalEntries::all, TerminalEntries::count}, givenRandom,
+        outFile, errFile);
     QCOMPARE(answered.value_or(-1), status);
     QCOMPARE(contents(outFile), out);
     QCOMPARE(contents(errFile), err);
@@ -428,13 +427,13 @@ void TestCommandLine::randomAnswerReachesEveryEntry()
     QByteArrayList printed;
     for (givenNumber = 0; givenNumber < 6; ++givenNumber) {
         std::FILE *out = std::tmpfile();
-        QCOMPARE(answerCommandLine(commandLine, Language::English, entries, givenRandom, out,
-                                   stderr),
-                 std::optional<int>(0));
+        QCOMPARE(
+            answerCommandLine(commandLine, Language::English, entries, givenRandom, out, stderr),
+            std::optional<int>(0));
         printed.append(contents(out));
     }
-    QCOMPARE(printed, (QByteArrayList{"first\n", "middle\n", "last\n", "first\n", "middle\n",
-                                      "last\n"}));
+    QCOMPARE(printed,
+             (QByteArrayList{"first\n", "middle\n", "last\n", "first\n", "middle\n", "last\n"}));
     // An output that takes nothing: status 2.
     std::FILE *full = std::fopen("/dev/full", "w");
     if (!full)
