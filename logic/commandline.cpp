@@ -334,3 +334,25 @@ std::size_t randomPick(std::size_t count, std::uint64_t random)
 {
     return count == 0 ? 0 : std::size_t(random % count);
 }
+
+std::optional<int> answerCommandLine(const CommandLine &commandLine, Language language,
+                                     std::span<const std::string_view> entries,
+                                     std::uint64_t (*random)(), std::FILE *out, std::FILE *err)
+{
+    switch (commandLine.action) {
+    case CommandLineAction::Error:
+        writeUsageError(err, commandLine, language);
+        return ExitUsage;
+    case CommandLineAction::Help:
+        return writeOutput(out, helpText(language));
+    case CommandLineAction::Version:
+        return writeOutput(out, versionText(language));
+    case CommandLineAction::Random:
+        return writeOutput(out, entries[randomPick(entries.size(), random())]);
+    case CommandLineAction::Find:
+    case CommandLineAction::Run:
+    case CommandLineAction::Service:
+        break;
+    }
+    return std::nullopt;
+}

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string_view>
 
 // The command line, read the way command-line programs read theirs. Plain C++
@@ -91,3 +93,12 @@ inline constexpr int ExitUsage = 2;
 // --random's pick among count entries for a random number: each equally
 // likely (count is far below 2^64), the first and the last included.
 std::size_t randomPick(std::size_t count, std::uint64_t random);
+
+// The answers every program that reads the command line gives alike: the
+// usage error on err, --help and --version on out, and --random, one of
+// entries picked by a number from random (called for --random alone). The
+// exit status; nothing for --find, a window start and --dbus-service, which
+// the caller answers, having written nothing.
+std::optional<int> answerCommandLine(const CommandLine &commandLine, Language language,
+                                     std::span<const std::string_view> entries,
+                                     std::uint64_t (*random)(), std::FILE *out, std::FILE *err);

@@ -12,6 +12,15 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+std::uint64_t randomNumber()
+{
+    return QRandomGenerator::system()->generate64();
+}
+
+} // namespace
+
 int answerFromTerminal(int argc, const char *const argv[])
 {
     const Language language =
@@ -20,24 +29,12 @@ int answerFromTerminal(int argc, const char *const argv[])
     const CommandLine commandLine = parseCommandLine(argc, argv, words.data());
     // An output nobody reads any more ends the answer with status 2, quietly.
     std::signal(SIGPIPE, SIG_IGN);
-    switch (commandLine.action) {
-    case CommandLineAction::Error:
-        writeUsageError(stderr, commandLine, language);
-        return ExitUsage;
-    case CommandLineAction::Help:
-        return writeOutput(stdout, helpText(language));
-    case CommandLineAction::Version:
-        return writeOutput(stdout, versionText(language));
-    case CommandLineAction::Find:
+    if (const std::optional<int> status =
+            answerCommandLine(commandLine, language, {TerminalEntries::all, TerminalEntries::count},
+                              randomNumber, stdout, stderr))
+        return *status;
+    if (commandLine.action == CommandLineAction::Find)
         return answerFind(EntryIndex(), words.data(), commandLine.wordCount, stdout, stderr,
                           language);
-    case CommandLineAction::Random:
-        return writeOutput(
-            stdout, TerminalEntries::all[randomPick(TerminalEntries::count,
-                                                    QRandomGenerator::system()->generate64())]);
-    case CommandLineAction::Run:
-    case CommandLineAction::Service:
-        break;
-    }
     return ExitUsage;
 }

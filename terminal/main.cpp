@@ -79,24 +79,12 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = parseCommandLine(argc, argv);
     // An output nobody reads any more ends an answer with status 2, quietly.
     std::signal(SIGPIPE, SIG_IGN);
-    switch (commandLine.action) {
-    case CommandLineAction::Error:
-        writeUsageError(stderr, commandLine, language);
-        return ExitUsage;
-    case CommandLineAction::Help:
-        return writeOutput(stdout, helpText(language));
-    case CommandLineAction::Version:
-        return writeOutput(stdout, versionText(language));
-    case CommandLineAction::Random:
-        return writeOutput(
-            stdout, TerminalEntries::all[randomPick(TerminalEntries::count, randomNumber())]);
-    case CommandLineAction::Find:
-        std::signal(SIGPIPE, SIG_DFL);
+    if (const std::optional<int> status =
+            answerCommandLine(commandLine, language, {TerminalEntries::all, TerminalEntries::count},
+                              randomNumber, stdout, stderr))
+        return *status;
+    std::signal(SIGPIPE, SIG_DFL);
+    if (commandLine.action == CommandLineAction::Find)
         return startProgram("mysletka-find", argv, language);
-    case CommandLineAction::Run:
-    case CommandLineAction::Service:
-        std::signal(SIGPIPE, SIG_DFL);
-        return startProgram(MYSLETKA_WINDOW_PROGRAM, argv, language);
-    }
-    return ExitUsage;
+    return startProgram(MYSLETKA_WINDOW_PROGRAM, argv, language);
 }

@@ -6,7 +6,12 @@
 # background only, hidden by X, shown again where it was left, and no obstacle
 # to quitting.
 if [ $# -lt 2 ]; then
-    for run in 1 2 "1 composited"; do bash "$0" "$1" $run || exit 1; done
+    # A run that cannot be made (exit 77, a tool missing) skips the test.
+    for run in 1 2 "1 composited"; do
+        status=0
+        bash "$0" "$1" $run || status=$?
+        [ "$status" = 0 ] || exit "$status"
+    done
     exit 0
 fi
 source "$(dirname "$0")/lib.sh"

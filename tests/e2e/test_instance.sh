@@ -32,12 +32,13 @@ on_top_of() { # on_top_of A B: A lies above B
         '$1 == a { pa = NR } $1 == b { pb = NR } END { exit !(pa && pb && pa > pb) }'
 }
 
-# second_start: starts the program again; it must end by itself within a few
-# seconds, with status 0 (timeout's 124 means it stayed).
+# second_start [VAR=VALUE...]: starts the program again, with those variables;
+# it must end by itself within a few seconds, with status 0 (timeout's 124
+# means it stayed).
 second_start() {
     local started status=0
     started=$(date +%s%N)
-    timeout 10 "$BINARY" >>"$E2E_TMP/second.log" 2>&1 || status=$?
+    timeout 10 env "$@" "$BINARY" >>"$E2E_TMP/second.log" 2>&1 || status=$?
     [ "$status" = 0 ] || fail "the second start ended with status $status"
     echo "the second start ended after $((($(date +%s%N) - started) / 1000000)) ms"
 }
@@ -114,8 +115,17 @@ covered_then activate "{'desktop-startup-id': <'mysletka-test-2_TIME2000'>}"
 wait_for 5 removed mysletka-test-2_TIME2000 || fail "the second startup id was not completed"
 [ "$(grep -c '^remove: ' "$E2E_TMP/startup.log")" = 2 ] ||
     fail "ignored startup ids were completed: $(cut -c1-100 "$E2E_TMP/startup.log")"
+echo "ok: Activate from gdbus: startup ids completed, ignored ones not sent"
+# A second start from an X launcher, which hands it DESKTOP_STARTUP_ID: the
+# running program completes that id. Its quote and backslash go escaped in the
+# message, and it is longer than one piece.
+covered_then second_start 'DESKTOP_STARTUP_ID=mysletka "second" start\1_TIME3000'
+wait_for 5 removed 'mysletka \"second\" start\\1_TIME3000' ||
+    fail "the second start's startup id was not completed: $(cat "$E2E_TMP/startup.log")"
+[ "$(grep -c '^remove: ' "$E2E_TMP/startup.log")" = 3 ] ||
+    fail "other startup messages than the second start's: $(cut -c1-100 "$E2E_TMP/startup.log")"
 pieces=$(sed -n '$ s/^pieces //p' "$E2E_TMP/startup.err")
-echo "ok: Activate from gdbus: startup ids completed, ignored ones not sent (${pieces:-?} pieces in all)"
+echo "ok: a second start's startup id completed (${pieces:-?} pieces in all)"
 [ "$(our_programs)" = "$PROGRAM_PID" ] || fail "processes now: $(our_programs | tr '\n' ' ')"
 
 click_exit

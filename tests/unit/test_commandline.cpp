@@ -39,6 +39,15 @@ const char *fromEnvironment(const char *name)
     return it == environment.end() ? nullptr : it->second.c_str();
 }
 
+// The random source the answers are given: the number set here, each call counted.
+std::uint64_t givenNumber = 0;
+int randomCalls = 0;
+std::uint64_t givenRandom()
+{
+    ++randomCalls;
+    return givenNumber;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -55,6 +64,9 @@ private slots:
     void usageErrors();
     void outputThatTakesNothing();
     void randomPicksEveryEntry();
+    void answers_data();
+    void answers();
+    void randomAnswerReachesEveryEntry();
     void findAnswers_data();
     void findAnswers();
 };
@@ -341,6 +353,94 @@ void TestCommandLine::randomPicksEveryEntry()
     QCOMPARE(randomPick(count, count - 1), count - 1);
     QCOMPARE(randomPick(count, ~std::uint64_t(0)), std::size_t(~std::uint64_t(0) % count));
     QCOMPARE(randomPick(0, 7), std::size_t(0));
+}
+
+void TestCommandLine::answers_data()
+{
+    // What each command line answers, with the random source's number; an
+    // expected status of -1: not answered here (nothing written, no number).
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<quint64>("number");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const auto bytes = [](std::string_view text) {
+        return QByteArray(text.data(), qsizetype(text.size()));
+    };
+    const std::size_t count = TerminalEntries::count;
+    QTest::newRow("help") << QByteArrayList{"--help"} << quint64(0) << 0
+                          << bytes(helpText(Language::English)) << QByteArray();
+    QTest::newRow("-h") << QByteArrayList{"-h"} << quint64(0) << 0
+                        << bytes(helpText(Language::English)) << QByteArray();
+    QTest::newRow("version") << QByteArrayList{"--version"} << quint64(0) << 0
+                             << bytes(versionText(Language::English)) << QByteArray();
+    QTest::newRow("usage error")
+        << QByteArrayList{"--finde"} << quint64(0) << ExitUsage << QByteArray()
+        << QByteArray("mysletka: unknown option '--finde'; see 'mysletka --help'\n");
+    QTest::newRow("random: the first entry") << QByteArrayList{"--random"} << quint64(0) << 0
+                                             << bytes(TerminalEntries::all[0]) << QByteArray();
+    QTest::newRow("random: the last entry")
+        << QByteArrayList{"--random"} << quint64(count - 1) << 0
+        << bytes(TerminalEntries::all[count - 1]) << QByteArray();
+    QTest::newRow("random: the largest number")
+        << QByteArrayList{"--random"} << ~quint64(0) << 0
+        << bytes(TerminalEntries::all[~quint64(0) % count]) << QByteArray();
+    QTest::newRow("find") << QByteArrayList{"--find", "медвед"} << quint64(0) << -1 << QByteArray()
+                          << QByteArray();
+    QTest::newRow("window") << QByteArrayList{} << quint64(0) << -1 << QByteArray() << QByteArray();
+    QTest::newRow("a Qt option") << QByteArrayList{"-platform", "xcb"} << quint64(0) << -1
+                                 << QByteArray() << QByteArray();
+    QTest::newRow("bus start") << QByteArrayList{"--dbus-service"} << quint64(0) << -1
+                               << QByteArray() << QByteArray();
+}
+
+void TestCommandLine::answers()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(quint64, number);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    std::vector<const char *> argv{"mysletka"};
+    for (const QByteArray &argument : arguments)
+        argv.push_back(argument.constData());
+    const CommandLine commandLine = parseCommandLine(int(argv.size()), argv.data());
+    std::FILE *outFile = std::tmpfile();
+    std::FILE *errFile = std::tmpfile();
+    givenNumber = number;
+    randomCalls = 0;
+    const std::optional<int> answered = answerCommandLine(
+        commandLine, Language::English, {TerminalEntries::all, TerminalEntries::count}, givenRandom,
+        outFile, errFile);
+    QCOMPARE(answered.value_or(-1), status);
+    QCOMPARE(contents(outFile), out);
+    QCOMPARE(contents(errFile), err);
+    QCOMPARE(randomCalls, commandLine.action == CommandLineAction::Random ? 1 : 0);
+}
+
+void TestCommandLine::randomAnswerReachesEveryEntry()
+{
+    // Over a few entries, consecutive numbers print each of them, in turn.
+    const std::string_view entries[] = {"first\n", "middle\n", "last\n"};
+    const char *argv[] = {"mysletka", "--random"};
+    const CommandLine commandLine = parseCommandLine(2, argv);
+    QByteArrayList printed;
+    for (givenNumber = 0; givenNumber < 6; ++givenNumber) {
+        std::FILE *out = std::tmpfile();
+        QCOMPARE(
+            answerCommandLine(commandLine, Language::English, entries, givenRandom, out, stderr),
+            std::optional<int>(0));
+        printed.append(contents(out));
+    }
+    QCOMPARE(printed,
+             (QByteArrayList{"first\n", "middle\n", "last\n", "first\n", "middle\n", "last\n"}));
+    // An output that takes nothing: status 2.
+    std::FILE *full = std::fopen("/dev/full", "w");
+    if (!full)
+        QSKIP("no /dev/full");
+    QCOMPARE(answerCommandLine(commandLine, Language::English, entries, givenRandom, full, stderr),
+             std::optional<int>(ExitUsage));
+    std::fclose(full);
 }
 
 void TestCommandLine::findAnswers_data()
