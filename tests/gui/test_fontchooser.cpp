@@ -160,6 +160,38 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
     }
 
+    // A screen reader reads the closed colour list's value as the item
+    // selected in its popup list: the colour shown, as the chooser opens on
+    // it and after each step of the arrows.
+    void colorListTellsItsValue()
+    {
+        FontChooser chooser;
+        chooser.setChosenColor(QColor(0x00, 0x00, 0x80));
+        QVERIFY(run(chooser, [](FontChooser &c) {
+            auto *combo = c.findChild<QComboBox *>("ColorList");
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+            QVERIFY(iface && iface->childCount() >= 1);
+            const auto told = [iface] {
+                QAccessibleTableInterface *popup = iface->child(0)->tableInterface();
+                QStringList names;
+                for (QAccessibleInterface *cell :
+                     popup ? popup->selectedCells() : QList<QAccessibleInterface *>())
+                    names << cell->text(QAccessible::Name);
+                return names;
+            };
+            QCOMPARE(combo->currentText(), QStringLiteral("Тёмно-синий"));
+            QCOMPARE(told(), QStringList{combo->currentText()});
+            combo->setFocus();
+            for (Qt::Key key :
+                 {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+                QTest::keyClick(combo, key);
+                QCOMPARE(told(), QStringList{combo->currentText()});
+            }
+            QCOMPARE(combo->currentText(), QStringLiteral("Белый"));
+        }));
+        QVERIFY(!QTest::currentTestFailed());
+    }
+
     void firstAcceptUnchangedGivesDesignFontInWindowText()
     {
         FontChooser chooser;
