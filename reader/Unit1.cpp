@@ -14,6 +14,7 @@
 #include "reader/findinview.h"
 #include "runtime/fonts.h"
 #include "tray/dcMinTray.h"
+#include "widgets/accessiblerole.h"
 #include "widgets/captionbar.h"
 #include "widgets/confirmbox.h"
 #include "widgets/finddialog.h"
@@ -89,6 +90,8 @@ void TMysletka::createControls()
     // are not made here: they are built on first use and then kept, with
     // their state, since nobody sees them at start.
     createTableControls();
+    // Only the page showing is read: the others lie hidden in the same area.
+    presentShownChildrenOnly(clientArea());
 
     setAccessibleName(Title);
     setCaptionAccessibleTexts(glCaption1);
