@@ -234,6 +234,10 @@ void TMysletka::showPage(TReaderPage page)
     // Where the keyboard is before the switch: hiding or disabling that control
     // would otherwise let Qt pass the focus on to whatever follows it.
     QWidget *const hadFocus = focusWidget();
+    // Qt passes it on through the controls that follow, each of which a
+    // screen reader names before the page: the window holds it meanwhile.
+    if (hadFocus && !usableOn(hadFocus, page))
+        hadFocus->clearFocus();
     showTableControls(page);
     m_page = page;
     // A reader in the text goes on reading the page now showing, not the one
