@@ -373,6 +373,12 @@ void FontChooser::selectColorInPopup()
     m_colorList->view()->selectionModel()->setCurrentIndex(
         m_colorList->model()->index(m_colorList->currentIndex(), m_colorList->modelColumn()),
         QItemSelectionModel::ClearAndSelect);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.4 gives screen readers no selection to read there, and nothing they
+    // hear of a combo box's change; its description they read on reaching it
+    // and whenever it changes.
+    m_colorList->setAccessibleDescription(m_colorList->currentText());
+#endif
 }
 
 void FontChooser::applySizeText(bool normalise)

@@ -161,8 +161,8 @@ private slots:
     }
 
     // A screen reader reads the closed colour list's value as the item
-    // selected in its popup list: the colour shown, as the chooser opens on
-    // it and after each step of the arrows.
+    // selected in its popup list (Orca with Qt 6.4, as its description): the
+    // colour shown, as the chooser opens on it and after each step of the arrows.
     void colorListTellsItsValue()
     {
         FontChooser chooser;
@@ -177,15 +177,26 @@ private slots:
                 for (QAccessibleInterface *cell :
                      popup ? popup->selectedCells() : QList<QAccessibleInterface *>())
                     names << cell->text(QAccessible::Name);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+                // Qt 6.4 passes no selection on: the description says it.
+                names << iface->text(QAccessible::Description);
+#endif
                 return names;
             };
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+            const auto shown = [combo] {
+                return QStringList{combo->currentText(), combo->currentText()};
+            };
+#else
+            const auto shown = [combo] { return QStringList{combo->currentText()}; };
+#endif
             QCOMPARE(combo->currentText(), QStringLiteral("Тёмно-синий"));
-            QCOMPARE(told(), QStringList{combo->currentText()});
+            QCOMPARE(told(), shown());
             combo->setFocus();
             for (Qt::Key key :
                  {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
                 QTest::keyClick(combo, key);
-                QCOMPARE(told(), QStringList{combo->currentText()});
+                QCOMPARE(told(), shown());
             }
             QCOMPARE(combo->currentText(), QStringLiteral("Белый"));
         }));
