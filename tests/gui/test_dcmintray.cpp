@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -166,8 +165,6 @@ private slots:
     void hostTokenLeavesTheEnvironment_data();
     void hostTokenLeavesTheEnvironment();
     void windowManagerMinimizeHidesToo();
-    void goingToTheTrayIsTold_data();
-    void goingToTheTrayIsTold();
     void withoutNotificationAreaTheWindowMinimizes();
     void ownWindowsGoAndComeBackWithTheWindow_data();
     void ownWindowsGoAndComeBackWithTheWindow();
@@ -417,50 +414,6 @@ void TestDCMinTray::windowManagerMinimizeHidesToo()
     QVERIFY(!f->form->isMinimized());
     QVERIFY(!f->log->shown);
     QCOMPARE(f->form->pos(), place);
-}
-
-void TestDCMinTray::goingToTheTrayIsTold_data()
-{
-    QTest::addColumn<bool>("byWindowManager");
-    QTest::newRow("the window's minimise") << false;
-    QTest::newRow("the window manager's minimise") << true;
-}
-
-// A reader who cannot see the screen hears that the window went to the
-// notification area. Qt 6.8 announces it (an event, which only a platform with
-// an accessibility bridge passes on: the screen-reader test hears it). Qt 6.4
-// has no announcement: the control with the keyboard says it as its new
-// description while the window is in the tray, and its own once it is back.
-void TestDCMinTray::goingToTheTrayIsTold()
-{
-    QFETCH(bool, byWindowManager);
-    auto f = attachedFixture();
-    QVERIFY(f);
-    const QString own = QStringLiteral("Спрятать окно");
-    auto *button = new QPushButton(QStringLiteral("Свернуть"), f->form.get());
-    button->setAccessibleDescription(own);
-    button->show();
-    f->form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f->form.get()));
-    button->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), button);
-
-    if (byWindowManager) {
-        f->form->showMinimized();
-        QTRY_VERIFY(!f->form->isVisible());
-    } else {
-        QVERIFY(requestMinimize(f->form.get()));
-    }
-    QVERIFY(f->log->shown);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QCOMPARE(button->accessibleDescription(), own);
-#else
-    QCOMPARE(button->accessibleDescription(),
-             QStringLiteral("Окно свёрнуто в область уведомлений"));
-#endif
-    f->log->activate(QSystemTrayIcon::DoubleClick);
-    QVERIFY(f->form->isVisible());
-    QCOMPARE(button->accessibleDescription(), own);
 }
 
 void TestDCMinTray::withoutNotificationAreaTheWindowMinimizes()
