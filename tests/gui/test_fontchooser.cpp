@@ -93,6 +93,9 @@ void pickColor(FontChooser &chooser, const QString &name)
     QCOMPARE(combo->currentIndex(), index);
 }
 
+// Qt 6.4 tells screen readers no selection of a closed list's popup.
+constexpr bool descriptionTellsColor = QT_VERSION < QT_VERSION_CHECK(6, 5, 0);
+
 QColor windowText()
 {
     return QApplication::palette().color(QPalette::WindowText);
@@ -177,19 +180,16 @@ private slots:
                 for (QAccessibleInterface *cell :
                      popup ? popup->selectedCells() : QList<QAccessibleInterface *>())
                     names << cell->text(QAccessible::Name);
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
                 // Qt 6.4 passes no selection on: the description says it.
-                names << iface->text(QAccessible::Description);
-#endif
+                if (descriptionTellsColor)
+                    names << iface->text(QAccessible::Description);
                 return names;
             };
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
             const auto shown = [combo] {
-                return QStringList{combo->currentText(), combo->currentText()};
+                return descriptionTellsColor
+                           ? QStringList{combo->currentText(), combo->currentText()}
+                           : QStringList{combo->currentText()};
             };
-#else
-            const auto shown = [combo] { return QStringList{combo->currentText()}; };
-#endif
             QCOMPARE(combo->currentText(), QStringLiteral("Тёмно-синий"));
             QCOMPARE(told(), shown());
             combo->setFocus();
