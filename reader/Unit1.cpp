@@ -14,6 +14,7 @@
 #include "reader/findinview.h"
 #include "runtime/fonts.h"
 #include "tray/dcMinTray.h"
+#include "widgets/accessiblerole.h"
 #include "widgets/captionbar.h"
 #include "widgets/confirmbox.h"
 #include "widgets/finddialog.h"
@@ -89,6 +90,8 @@ void TMysletka::createControls()
     // are not made here: they are built on first use and then kept, with
     // their state, since nobody sees them at start.
     createTableControls();
+    // Only the page showing is read: the others lie hidden in the same area.
+    presentShownChildrenOnly(clientArea());
 
     setAccessibleName(Title);
     setCaptionAccessibleTexts(glCaption1);
@@ -231,6 +234,10 @@ void TMysletka::showPage(TReaderPage page)
     // Where the keyboard is before the switch: hiding or disabling that control
     // would otherwise let Qt pass the focus on to whatever follows it.
     QWidget *const hadFocus = focusWidget();
+    // Qt passes it on through the controls that follow, each of which a
+    // screen reader names before the page: the window holds it meanwhile.
+    if (hadFocus && !usableOn(hadFocus, page))
+        hadFocus->clearFocus();
     showTableControls(page);
     m_page = page;
     // A reader in the text goes on reading the page now showing, not the one

@@ -138,6 +138,9 @@ private:
     void createTableControls();
     // shows, hides, enables and disables them as the page's rows say;
     void showTableControls(TReaderPage page);
+    // whether a control is shown and enabled on a page (one not in the
+    // table: whether it is now);
+    bool usableOn(const QWidget *control, TReaderPage page) const;
     // the text view of a page;
     TextView *viewOf(TReaderPage page) const;
     // a find box, built on first use (FindDialog1 or FindDialog2);

@@ -445,6 +445,14 @@ void TMysletka::showTableControls(TReaderPage page)
             m_tableControls[i]->hide();
 }
 
+bool TMysletka::usableOn(const QWidget *control, TReaderPage page) const
+{
+    for (size_t i = 0; i < std::size(controls); ++i)
+        if (m_tableControls[i] == control)
+            return controls[i].shownOn.contains(page) && controls[i].enabledOn.contains(page);
+    return control->isVisibleTo(this) && control->isEnabled();
+}
+
 TextView *TMysletka::viewOf(TReaderPage page) const
 {
     const ViewMember member = viewMember(page);

@@ -4,6 +4,7 @@
 #include "platform/notificationhost.h"
 #include "platform/taskbar.h"
 #include "runtime/application.h"
+#include "widgets/announce.h"
 #include "widgets/syscommand.h"
 
 #include <QApplication>
@@ -205,6 +206,7 @@ bool TDCMinTray::eventFilter(QObject *watched, QEvent *event)
 void TDCMinTray::minimizeToTray()
 {
     m_restorePos = m_form->pos();
+    announceGoing();
     hideCompanions();
     m_form->hide();
     showTrayIcon();
@@ -215,6 +217,7 @@ void TDCMinTray::hideWindowFromWindowManager()
     if (!m_form || !m_filterInstalled || !m_form->isVisible() || !m_form->isMinimized())
         return;
     m_restorePos = m_form->pos();
+    announceGoing();
     hideCompanions();
     // Hidden while iconic, so that the window manager withdraws it. Leaving the
     // iconic state first raced with the hide: the de-iconify map request could
@@ -223,6 +226,13 @@ void TDCMinTray::hideWindowFromWindowManager()
     // restoreFromTray() shows it normal again.
     m_form->hide();
     showTrayIcon();
+}
+
+void TDCMinTray::announceGoing()
+{
+    // A reader who cannot see the screen would otherwise not know where the
+    // window went.
+    announce(m_form, QStringLiteral("Окно свёрнуто в область уведомлений"));
 }
 
 void TDCMinTray::restoreFromTray()

@@ -108,6 +108,7 @@ protected:
 
 private:
     void minimizeToTray();
+    void announceGoing();
     void hideWindowFromWindowManager();
     void formDestroyed();
     void hideCompanions();

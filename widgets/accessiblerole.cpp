@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char *RoleProperty = "_mysletka_accessibleRole";
+constexpr const char *ShownChildrenProperty = "_mysletka_shownChildrenOnly";
 
 class AccessibleWithRole final : public QAccessibleWidget
 {
@@ -69,6 +70,41 @@ public:
     }
 };
 
+// A container whose hidden children are not in the tree: a screen reader that
+// reads on from one object to the next (Orca's Say All) goes by the tree, not
+// by what is showing, and would read a hidden page after the one shown.
+class ShownChildrenOnly final : public QAccessibleWidget
+{
+public:
+    explicit ShownChildrenOnly(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAccessibleInterface *> shown = shownChildren();
+        return index >= 0 && index < shown.size() ? shown.at(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface *> shownChildren() const
+    {
+        QList<QAccessibleInterface *> shown;
+        for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            QObject *object = child ? child->object() : nullptr;
+            if (object && !(object->isWidgetType() && static_cast<QWidget *>(object)->isHidden()))
+                shown.append(child);
+        }
+        return shown;
+    }
+};
+
 bool isItemViewPart(const QWidget *widget)
 {
     return widget->objectName().startsWith(QLatin1String("qt_scrollarea_")) &&
@@ -81,6 +117,8 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
         return nullptr;
     if (isItemViewPart(static_cast<QWidget *>(object)))
         return new ItemViewPart(static_cast<QWidget *>(object));
+    if (object->property(ShownChildrenProperty).toBool())
+        return new ShownChildrenOnly(static_cast<QWidget *>(object));
     const QVariant role = object->property(RoleProperty);
     if (!role.isValid())
         return nullptr;
@@ -107,5 +145,15 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role)
     // text while a screen reader listened: drop that one, the next is ours.
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
     if (made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void presentShownChildrenOnly(QWidget *container)
+{
+    installAccessibleFactory();
+    container->setProperty(ShownChildrenProperty, true);
+    // As for a role: an interface Qt made before is dropped, the next is ours.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(container);
+    if (made && !dynamic_cast<ShownChildrenOnly *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

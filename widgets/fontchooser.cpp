@@ -4,6 +4,7 @@
 #include "widgets/accessiblerole.h"
 #include "widgets/standardcolors.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -243,6 +245,7 @@ FontChooser::FontChooser(QWidget *parent)
     connect(m_colorList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
+        selectColorInPopup();
         m_workingColor = m_colorList->itemData(index).value<QColor>();
         updateSample();
     });
@@ -329,6 +332,7 @@ void FontChooser::loadControls()
     m_underline->setChecked(m_workingFont.underline());
     m_strikeOut->setChecked(m_workingFont.strikeOut());
     selectColor(m_workingColor);
+    selectColorInPopup();
     updateSample();
 }
 
@@ -360,6 +364,21 @@ void FontChooser::selectColor(const QColor &color)
     // choosable so that accepting unchanged gives it back.
     m_colorList->addItem(swatch(color), QStringLiteral("Другой"), color);
     m_colorList->setCurrentIndex(m_colorList->count() - 1);
+}
+
+void FontChooser::selectColorInPopup()
+{
+    // A screen reader reads a closed list's value as the item selected in its
+    // popup, which Qt selects only while the popup is open.
+    m_colorList->view()->selectionModel()->setCurrentIndex(
+        m_colorList->model()->index(m_colorList->currentIndex(), m_colorList->modelColumn()),
+        QItemSelectionModel::ClearAndSelect);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.4 gives screen readers no selection to read there, and nothing they
+    // hear of a combo box's change; its description they read on reaching it
+    // and whenever it changes.
+    m_colorList->setAccessibleDescription(m_colorList->currentText());
+#endif
 }
 
 void FontChooser::applySizeText(bool normalise)

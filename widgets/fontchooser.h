@@ -63,6 +63,7 @@ private:
     void loadControls();
     void selectFace(const QString &family);
     void selectColor(const QColor &color);
+    void selectColorInPopup();
     void applySizeText(bool normalise);
     void setWorkingPixels(int pixels);
     void updateSample();

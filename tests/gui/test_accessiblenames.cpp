@@ -116,6 +116,52 @@ private slots:
         QCOMPARE(!accessibleText(widget, QAccessible::Description).isEmpty(), described);
     }
 
+    // A screen reader that reads on from the text shown to the next object
+    // (Orca's Say All) goes by the tree: on each page only that page's views
+    // are in it, whatever the pages shown before.
+    void onlyTheViewsShownAreInTheTree_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("views");
+        const QString page1 = QStringLiteral("Афоризмы, страница 1");
+        const QString page2 = QStringLiteral("Афоризмы, страница 2");
+        const QString laws = QStringLiteral("Дурацкие законы");
+        QTest::newRow("page 1") << QStringList{} << QStringList{page1};
+        // Page 2's view lies over page 1's, which stays shown under it.
+        QTest::newRow("page 2") << QStringList{"Button1"} << QStringList{page1, page2};
+        QTest::newRow("laws") << QStringList{"SpeedButton6"} << QStringList{laws};
+        QTest::newRow("page 1 after page 2 and the laws")
+            << QStringList{"Button1", "SpeedButton6", "SpeedButton7"} << QStringList{page1};
+    }
+
+    void onlyTheViewsShownAreInTheTree()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, views);
+        std::unique_ptr<TMysletka> window;
+        QVERIFY(startMainWindow(window));
+        QAccessible::setActive(true); // a screen reader is listening: hidden pages are filled
+        for (const QString &name : clicks) {
+            auto *button = window->findChild<QAbstractButton *>(name);
+            QVERIFY2(button && button->isVisible(), qPrintable(name));
+            button->click();
+        }
+        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(window->clientArea());
+        QVERIFY(area);
+        QStringList inTree;
+        for (int i = 0; i < area->childCount(); ++i) {
+            QAccessibleInterface *child = area->child(i);
+            QVERIFY(child);
+            QCOMPARE(area->indexOfChild(child), i);
+            QCOMPARE(child->parent()->object(), window->clientArea());
+            QVERIFY2(!child->state().invisible, qPrintable(child->text(QAccessible::Name)));
+            if (child->role() == QAccessible::EditableText)
+                inTree << child->text(QAccessible::Name);
+        }
+        QAccessible::setActive(false);
+        QCOMPARE(inTree, views);
+    }
+
     // A control added later without a name shows up here.
     void everyControlIsNamed()
     {

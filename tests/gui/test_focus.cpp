@@ -108,14 +108,25 @@ private slots:
         control(focus)->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), control(focus));
 
+        // Every control that gets the keyboard on the way is named by a screen
+        // reader: none but the one that ends with it may.
+        QStringList visited;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this, [&visited](QWidget *, QWidget *now) {
+                if (now)
+                    visited << now->objectName();
+            });
         if (bySpace)
             QTest::keyClick(control(button), Qt::Key_Space);
         else
             QTest::mouseClick(control(button), Qt::LeftButton);
+        disconnect(watch);
 
         QWidget *now = QApplication::focusWidget();
         QVERIFY(now);
         QCOMPARE(now->objectName(), expected);
+        if (!visited.isEmpty())
+            QCOMPARE(visited.join(" "), expected);
         QVERIFY(now->isVisible() && now->isEnabled());
 
         // The keys act on the text the reader sees: Ctrl+End takes its caret to

@@ -93,6 +93,9 @@ void pickColor(FontChooser &chooser, const QString &name)
     QCOMPARE(combo->currentIndex(), index);
 }
 
+// Qt 6.4 tells screen readers no selection of a closed list's popup.
+constexpr bool descriptionTellsColor = QT_VERSION < QT_VERSION_CHECK(6, 5, 0);
+
 QColor windowText()
 {
     return QApplication::palette().color(QPalette::WindowText);
@@ -156,6 +159,46 @@ private slots:
             for (const auto &[other, relation] : colors->relations(QAccessible::Label))
                 labelled |= other->text(QAccessible::Name) == QStringLiteral("Цвет:");
             QVERIFY(labelled);
+        }));
+        QVERIFY(!QTest::currentTestFailed());
+    }
+
+    // A screen reader reads the closed colour list's value as the item
+    // selected in its popup list (Orca with Qt 6.4, as its description): the
+    // colour shown, as the chooser opens on it and after each step of the arrows.
+    void colorListTellsItsValue()
+    {
+        FontChooser chooser;
+        chooser.setChosenColor(QColor(0x00, 0x00, 0x80));
+        QVERIFY(run(chooser, [](FontChooser &c) {
+            auto *combo = c.findChild<QComboBox *>("ColorList");
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+            QVERIFY(iface && iface->childCount() >= 1);
+            const auto told = [iface] {
+                QAccessibleTableInterface *popup = iface->child(0)->tableInterface();
+                QStringList names;
+                for (QAccessibleInterface *cell :
+                     popup ? popup->selectedCells() : QList<QAccessibleInterface *>())
+                    names << cell->text(QAccessible::Name);
+                // Qt 6.4 passes no selection on: the description says it.
+                if (descriptionTellsColor)
+                    names << iface->text(QAccessible::Description);
+                return names;
+            };
+            const auto shown = [combo] {
+                return descriptionTellsColor
+                           ? QStringList{combo->currentText(), combo->currentText()}
+                           : QStringList{combo->currentText()};
+            };
+            QCOMPARE(combo->currentText(), QStringLiteral("Тёмно-синий"));
+            QCOMPARE(told(), shown());
+            combo->setFocus();
+            for (Qt::Key key :
+                 {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+                QTest::keyClick(combo, key);
+                QCOMPARE(told(), shown());
+            }
+            QCOMPARE(combo->currentText(), QStringLiteral("Белый"));
         }));
         QVERIFY(!QTest::currentTestFailed());
     }
