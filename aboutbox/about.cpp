@@ -72,10 +72,14 @@ void setBackground(QWidget *widget, const QColor &color)
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
-                  const QColor &color)
+                  const QColor &color, QAccessible::Role role = QAccessible::NoRole)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    // The role goes first: the text sent to a listening screen reader makes
+    // Qt's own interface, which would then have to be dropped under its eyes.
+    if (role != QAccessible::NoRole)
+        setAccessibleRole(label, role);
     // The author's name comes from the build settings: never read it as markup.
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
@@ -144,6 +148,9 @@ QUrl webUrl(const QString &web)
 TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Abou"));
+    // Read as a dialog, the window's texts are read out when it opens. Set
+    // before anything reaches a screen reader, as the links' role is.
+    setAccessibleRole(this, QAccessible::Dialog);
     // The design's caption "Abou" is the form's name, never the reader's: the
     // ellipse cuts the title bar away, but window switchers (icewm's Alt+Tab),
     // task lists and Wayland's overviews list the window by its title and
@@ -172,7 +179,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     setBackground(GroupBox2, clLime);
     setTextColor(GroupBox2, clBlack);
     Label2 = makeLabel(GroupBox2, "Label2", QRect(8, 11, 106, 13),
-                       QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL), clBlue);
+                       QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL), clBlue, QAccessible::Link);
     setBackground(Label2, clLime);
 
     Bevel2 = new TopLineBevel(this);
@@ -208,7 +215,7 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
                                           "<c:Purple>т<c:Teal>к<c:Red>а"));
 
     Label1 = makeLabel(GroupBox2, "Label1", QRect(8, 24, 106, 13),
-                       QString::fromUtf8(MYSLETKA_AUTHOR_WEB), clBlue);
+                       QString::fromUtf8(MYSLETKA_AUTHOR_WEB), clBlue, QAccessible::Link);
 
     // The classic group box the labels' places were designed for: an etched
     // frame from half the title's height down, the title on its top line.
@@ -226,14 +233,11 @@ TAbou::TAbou(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     for (QLabel *link : {Label1, Label2}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setFocusPolicy(Qt::TabFocus);
-        setAccessibleRole(link, QAccessible::Link);
         link->installEventFilter(this);
     }
     setTabOrder(Label2, Label1);
     setTabOrder(Label1, SpeedButton1);
     installEventFilter(this); // for Esc
-    // Read as a dialog, the window's texts are read out when it opens.
-    setAccessibleRole(this, QAccessible::Dialog);
 
     // What a screen reader says: the links say where they lead.
     const QString email = QString::fromUtf8(MYSLETKA_AUTHOR_EMAIL);

@@ -3,6 +3,7 @@
 #include "tests/gui/failonwarning.h"
 #include "tests/gui/linkfixture.h"
 #include "tests/gui/modalanswerer.h"
+#include "widgets/accessiblerole.h"
 #include "widgets/colortaglabel.h"
 
 #include <QAccessible>
@@ -48,6 +49,17 @@ QString textOf(QWidget *widget)
     return {};
 }
 
+// How often an interface was made for each named object: consulted before
+// the program's own factory, it makes none itself.
+QHash<QString, int> interfacesMade;
+
+QAccessibleInterface *countingFactory(const QString &, QObject *object)
+{
+    if (object && !object->objectName().isEmpty())
+        ++interfacesMade[object->objectName()];
+    return nullptr;
+}
+
 int visibleAboutWindows()
 {
     int count = 0;
@@ -84,6 +96,7 @@ private slots:
     void noProgramForTheLink();
     void keyboard();
     void accessiblePressOpensTheLink();
+    void interfacesMadeOnceForAScreenReader();
     void linkUrls_data();
     void linkUrls();
 
@@ -518,6 +531,35 @@ void TestAbout::keyboard()
 }
 
 // A screen reader's press action on a link opens it, as a click does.
+// A screen reader listening while the window is made: every control's
+// interface is made once, in its own role. One made by Qt and then replaced
+// leaves the reader asking about an object that is gone.
+void TestAbout::interfacesMadeOnceForAScreenReader()
+{
+    installAccessibleFactory();
+    QAccessible::installFactory(countingFactory);
+    interfacesMade.clear();
+    QAccessible::setActive(true);
+    {
+        TAbou abou;
+        for (const auto &[name, role] :
+             {std::pair{"Abou", QAccessible::Dialog}, std::pair{"Label1", QAccessible::Link},
+              std::pair{"Label2", QAccessible::Link}}) {
+            QObject *object = QLatin1String(name) == QLatin1String("Abou")
+                                  ? static_cast<QObject *>(&abou)
+                                  : abou.findChild<QLabel *>(QLatin1String(name));
+            QAccessibleInterface *made = QAccessible::queryAccessibleInterface(object);
+            QVERIFY2(made && made->role() == role, name);
+            QVERIFY2(interfacesMade.value(QLatin1String(name)) == 1,
+                     qPrintable(QStringLiteral("%1: %2 interfaces made")
+                                    .arg(QLatin1String(name))
+                                    .arg(interfacesMade.value(QLatin1String(name)))));
+        }
+    }
+    QAccessible::setActive(false);
+    QAccessible::removeFactory(countingFactory);
+}
+
 void TestAbout::accessiblePressOpensTheLink()
 {
     TAbou abou;
