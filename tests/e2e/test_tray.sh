@@ -108,10 +108,14 @@ wait_for 10 tooltip || fail "no tip over the icon"
 read -r tipx tipy tipw tiph < <(window_geometry "$(tooltip)")
 import -window root -crop "${tipw}x${tiph}+$tipx+$tipy" "$E2E_TMP/tip.png"
 
-# The icon's menu, open: a window of the program's that says it is a menu.
+# The icon's menu, open: a window of the program's on the root window (the
+# icon is inside the notification area) that the window manager leaves alone
+# (the main window it manages), and no tool tip.
 menu_window() {
     xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | while read -r id; do
-        if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q '_MENU'; then echo "$id"; fi
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
     done | head -n1 | grep .
 }
 no_menu() { ! menu_window >/dev/null; }
@@ -126,7 +130,9 @@ menu_screenshot() {
 # A right click opens the icon's menu at once; Esc closes it and nothing else changes.
 xdotool mousemove --window "$ICON" 12 12 click 3
 wait_for 5 menu_window || fail "a right click on the icon opened no menu"
-in_tray || fail "the right click's menu changed something: $(tray_state)"
+# The menu is a window of the program's too: count the icons in the tray.
+in_tray_menu_open() { window_hidden && ! in_client_list && embedded_icons_are 1; }
+in_tray_menu_open || fail "the right click's menu changed something: $(tray_state)"
 menu_screenshot "$E2E_TMP/tray-menu.png"
 xdotool key Escape
 wait_for 5 no_menu || fail "Esc left the icon's menu open"
@@ -136,7 +142,7 @@ stays_in_tray "right click, then Esc"
 # by its access key, brings the window back, and the menu goes.
 xdotool mousemove --window "$ICON" 12 12 click 1
 wait_for 5 menu_window || fail "a single click on the icon opened no menu"
-in_tray || fail "the single click's menu changed something: $(tray_state)"
+in_tray_menu_open || fail "the single click's menu changed something: $(tray_state)"
 type_text "п"
 check_restored
 wait_for 5 no_menu || fail "the menu stayed after its entry brought the window back"
