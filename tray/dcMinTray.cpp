@@ -194,7 +194,10 @@ void TDCMinTray::hideTrayIcon()
     if (!m_trayIconShown)
         return;
     m_menuDelay->stop();
-    m_menu->hide();
+    // Only an open one: hiding the closed menu too took the keyboard from a
+    // question coming back with the window on sway.
+    if (m_menu->isVisible())
+        m_menu->hide();
     m_icon->hide();
     m_trayIconShown = false;
 }
