@@ -684,6 +684,12 @@ void TestDCMinTray::clicksAndTheMenu_data()
     // The icon itself opens the menu on a right click.
     QTest::newRow("xembed right click")
         << true << QList<int>{QSystemTrayIcon::Context} << false << false;
+    // The icon opens the menu itself for the right click: not a second time.
+    QTest::newRow("xembed single click, then a right click")
+        << true << QList<int>{QSystemTrayIcon::Trigger, QSystemTrayIcon::Context} << false << false;
+    // The icon opens the menu itself for the right click: not a second time.
+    QTest::newRow("xembed single click, then a right click")
+        << true << QList<int>{QSystemTrayIcon::Trigger, QSystemTrayIcon::Context} << false << false;
     QTest::newRow("xembed middle click")
         << true << QList<int>{QSystemTrayIcon::MiddleClick} << false << false;
     // The host shows the menu itself.
@@ -771,7 +777,7 @@ void TestDCMinTray::menuActions()
     }
     QCOMPARE(f->form->isVisible(), restores);
     QCOMPARE(f->log->shown, !restores);
-    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(!menu->isVisible());
     if (restores) {
         QVERIFY(QTest::qWaitForWindowExposed(f->form.get()));
         QCOMPARE(f->form->pos(), place);
