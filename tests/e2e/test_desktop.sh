@@ -21,12 +21,12 @@
 #    GNOME under its title, Plasma 5 grouped with the main window, Plasma 6
 #    not at all; a minimise puts the icon in the notification area and takes
 #    the window out of the task list; the icon's menu ("Показать окно",
-#    "Выход"; on GNOME 45 and later a single click opens it, before a right
-#    click; Plasma's is read and clicked over D-Bus as its notification area
-#    does) opens and closes without bringing anything back; a click on the
-#    icon (on GNOME 45 and later a double click), a second start with a
-#    token, or the menu's first entry brings the window back, focused, and
-#    takes the icon away; the menu's exit ends the program with status 0.
+#    "Выход"; on GNOME a single click opens it; Plasma's is read and clicked
+#    over D-Bus as its notification area does) opens and closes without
+#    bringing anything back; a click on the icon (on GNOME a double click), a
+#    second start with a token, or the menu's first entry brings the window
+#    back, focused, and takes the icon away; the menu's exit ends the program
+#    with status 0.
 # usage: test_desktop.sh BINARY gnome
 #        test_desktop.sh BINARY kwin VPOINTER   (vpointer.c, for the clicks)
 source "$(dirname "$0")/session.sh"
@@ -270,10 +270,9 @@ gnome)
             .map(([k, a]) => [a.menu._getMenuItems().filter(i => i.visible && i.label).map(i => i.label.text).join("|")])' |
             tsv | head -n1 | grep .
     }
-    # open_tray_menu X Y: the extension opens the menu on a single click from
-    # GNOME 45 on, on a right click before.
+    # open_tray_menu X Y: a single click opens the icon's menu.
     open_tray_menu() {
-        if [ "$TRAY_CLICKS" = 2 ]; then tray_click "$1" "$2" 1; else tray_click "$1" "$2" 1 SECONDARY; fi
+        tray_click "$1" "$2" 1
         wait_for 10 tray_menu || fail "no menu on the icon in $TRAY"
     }
     # choose_in_tray_menu DOWNS: the entry that many Down keys from the top,
@@ -284,10 +283,9 @@ gnome)
         for key in "${keys[@]}" 0xff0d; do gnome_key "$key"; done
     }
     gnome_keyboard
-    # The AppIndicator extension of GNOME 43 (version 46) activates the item
-    # on a click; that of GNOME 45 and later (trixie's GNOME 48: version 59)
-    # only on a double click, a single one opening the item's menu.
-    if [ "$GNOME_SHELL_MAJOR" -ge 45 ]; then TRAY_CLICKS=2; else TRAY_CLICKS=1; fi
+    # The AppIndicator extension (GNOME 43's and 48's) activates an item that
+    # has a menu only on a double click; a single one opens the menu.
+    TRAY_CLICKS=2
     # GNOME has no task list: its window switcher stands for one.
     in_task_list() { [ "$(column "$MAIN" 9)" = true ]; }
     ;;
@@ -362,18 +360,17 @@ hide_to_tray
 settled() { local first; first=$(tray_item) && [ "$(tray_item)" = "$first" ]; }
 wait_for 10 settled || fail "the icon in $TRAY does not keep its place"
 read -r ix iy iw ih < <(tray_item)
-# The icon's menu: "Показать окно" first, "Выход" second. Opening it (on GNOME
-# 45 and later by a single click) and closing it brings nothing back.
-open_tray_menu $((ix + iw / 2)) $((iy + ih / 2))
-[ "$(tray_menu)" = "Показать окно|Выход" ] || fail "the icon's menu reads: $(tray_menu)"
-screenshot "$E2E_TMP/tray-menu.png"
-if [ "$DESKTOP" = gnome ]; then
+if [ "$TRAY_CLICKS" = 2 ]; then
+    # A single click brings nothing back (past the double-click time).
+    tray_click $((ix + iw / 2)) $((iy + ih / 2)) 1
+    ! wait_for 2 window "$MAIN" || fail "a single click on the icon brought the window back"
+    has_tray_item || fail "a single click on the icon took it away"
+    # It opens the icon's menu (checked below).
+    wait_for 10 tray_menu || fail "a single click on the icon opened no menu"
     gnome_key 0xff1b
     no_tray_menu() { ! tray_menu >/dev/null; }
     wait_for 5 no_tray_menu || fail "Esc left the icon's menu open"
 fi
-! wait_for 2 window "$MAIN" || fail "the icon's menu brought the window back"
-has_tray_item || fail "the icon's menu took the icon away"
 trace_before=$(wc -l <"$E2E_TMP/program.log")
 tray_click $((ix + iw / 2)) $((iy + ih / 2)) "$TRAY_CLICKS"
 back_from_tray "a $([ "$TRAY_CLICKS" = 2 ] && echo double )click on the icon"
@@ -394,11 +391,16 @@ sent_tokens | grep -qxF "$TOKEN" || fail "the program did not send the token it 
 one_program
 echo "$DESKTOP took the token $TOKEN for the window in $TRAY"
 
-# The menu's first entry, chosen by the keyboard, brings the window back.
+# The icon's menu: "Показать окно" first, "Выход" second; open, it brings
+# nothing back. Its first entry, chosen by the keyboard, does.
 hide_to_tray
 wait_for 10 settled || fail "the icon in $TRAY does not keep its place"
 read -r ix iy iw ih < <(tray_item)
 open_tray_menu $((ix + iw / 2)) $((iy + ih / 2))
+[ "$(tray_menu)" = "Показать окно|Выход" ] || fail "the icon's menu reads: $(tray_menu)"
+screenshot "$E2E_TMP/tray-menu.png"
+! wait_for 2 window "$MAIN" || fail "the icon's menu brought the window back"
+has_tray_item || fail "the icon's menu took the icon away"
 choose_in_tray_menu 1
 back_from_tray "the menu's first entry"
 one_program
