@@ -190,7 +190,8 @@ wait_for 10 window_is_mapped "$MAIN" || fail "the menu's first entry did not bri
 for spec in "Найти=$BOX_AT" "Confirm=$CONFIRM_AT"; do
     name=${spec%%=*} was=${spec#*=}
     wait_for 10 named "$name" || fail "'$name' did not come back by the menu"
-    [ "$(place "$(named "$name")")" = "$was" ] || fail "'$name' came back at $(place "$(named "$name")"), was at $was"
+    back_at() { [ "$(place "$(named "$1")")" = "$2" ]; }
+    wait_for 5 back_at "$name" "$was" || fail "'$name' came back by the menu at $(place "$(named "$name")"), was at $was"
 done
 wait_for 5 active_is_question || fail "the question back by the menu does not have the keyboard"
 to_tray wm 'Найти' Confirm
