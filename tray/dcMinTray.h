@@ -77,9 +77,9 @@ QString exitText();
 // window (and so its taskbar button) and shows an icon in the notification
 // area; a double click on the icon brings the window back. The icon's menu
 // does the same, or ends the program as the window's exit button does (by
-// closing the window). The window's own
-// windows that are showing (find boxes, choosers, a question, the about
-// window) go with it and come back with it, where they were.
+// closing the window). The window's own windows that are showing (find boxes,
+// choosers, a question, the about window) go with it and come back with it,
+// where they were.
 class TDCMinTray : public QObject
 {
     Q_OBJECT
