@@ -7,7 +7,10 @@
 #include "widgets/announce.h"
 #include "widgets/syscommand.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -39,6 +42,9 @@ public:
                                                 handler(reason);
                                         });
     }
+
+    void setMenu(QMenu *menu) override { m_icon.setContextMenu(menu); }
+    void popUpMenu(QMenu *menu) override { menu->popup(QCursor::pos()); }
 
 private:
     QSystemTrayIcon m_icon;
@@ -88,6 +94,23 @@ bool restoresOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick)
     return reason == QSystemTrayIcon::Trigger && !trayReportsDoubleClick;
 }
 
+bool opensMenuOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick)
+{
+    // Where a click restores (the D-Bus tray), the host has a menu of its own
+    // for the other button.
+    return reason == QSystemTrayIcon::Trigger && trayReportsDoubleClick;
+}
+
+QString restoreText()
+{
+    return QStringLiteral("&Показать окно");
+}
+
+QString exitText()
+{
+    return QStringLiteral("&Выход");
+}
+
 } // namespace DCMinTray
 
 TDCMinTray::TDCMinTray(QObject *owner, std::unique_ptr<TTrayIcon> icon)
@@ -127,8 +150,37 @@ void TDCMinTray::loaded()
     m_filterInstalled = true;
 }
 
+void TDCMinTray::createMenu()
+{
+    // Built on the first trip to the tray: the start has no use for it, and
+    // handing it to the D-Bus tray opens that tray's bus connection.
+    m_menu = std::make_unique<QMenu>();
+    m_menu->setObjectName(QStringLiteral("trayMenu"));
+    QAction *restore = m_menu->addAction(DCMinTray::restoreText());
+    restore->setObjectName(QStringLiteral("trayRestore"));
+    connect(restore, &QAction::triggered, this, [this] { restoreWithHostToken(); });
+    QAction *exit = m_menu->addAction(DCMinTray::exitText());
+    exit->setObjectName(QStringLiteral("trayExit"));
+    // Once the menu is gone: the D-Bus tray still has its host's call to
+    // answer.
+    connect(exit, &QAction::triggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { exitProgram(); }, Qt::QueuedConnection);
+    });
+    m_icon->setMenu(m_menu.get());
+
+    m_menuDelay = new QTimer(this);
+    m_menuDelay->setSingleShot(true);
+    connect(m_menuDelay, &QTimer::timeout, this, [this] {
+        if (m_trayIconShown && m_menu)
+            m_icon->popUpMenu(m_menu.get());
+    });
+}
+
 void TDCMinTray::showTrayIcon()
 {
+    if (!m_menu)
+        createMenu();
     QIcon icon = m_form ? m_form->windowIcon() : QIcon();
     if (icon.isNull())
         icon = QApplication::windowIcon();
@@ -142,6 +194,11 @@ void TDCMinTray::hideTrayIcon()
 {
     if (!m_trayIconShown)
         return;
+    m_menuDelay->stop();
+    // Only an open one: hiding the closed menu too took the keyboard from a
+    // question coming back with the window on sway.
+    if (m_menu->isVisible())
+        m_menu->hide();
     m_icon->hide();
     m_trayIconShown = false;
 }
@@ -161,11 +218,37 @@ void TDCMinTray::iconActivated(TTrayIcon::Reason reason)
     // leaves in the environment: kept for the window's first frame instead, as
     // a later start's token is (and dropped when the click restores nothing).
     const QString token = Platform::takeEnvironmentToken();
-    if (!m_trayIconShown || !DCMinTray::restoresOn(reason, m_icon->reportsDoubleClick()))
+    if (!m_trayIconShown)
+        return;
+    const bool doubleClicks = m_icon->reportsDoubleClick();
+    // A second click within the double-click time: no menu.
+    m_menuDelay->stop();
+    if (DCMinTray::opensMenuOn(reason, doubleClicks)) {
+        m_menuDelay->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return;
+    }
+    if (!DCMinTray::restoresOn(reason, doubleClicks))
         return;
     if (!token.isEmpty())
         Platform::handOverLaunchTokens({token, {}});
     restoreFromTray();
+}
+
+void TDCMinTray::restoreWithHostToken()
+{
+    if (!m_trayIconShown)
+        return;
+    const QString token = Platform::takeEnvironmentToken();
+    if (!token.isEmpty())
+        Platform::handOverLaunchTokens({token, {}});
+    restoreFromTray();
+}
+
+void TDCMinTray::exitProgram()
+{
+    // What the exit button does.
+    if (m_form)
+        m_form->close();
 }
 
 bool TDCMinTray::eventFilter(QObject *watched, QEvent *event)

@@ -2,10 +2,12 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +34,11 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual void setActivationHandler(std::function<void(Reason)> handler) = 0;
+    // The icon's menu (the icon does not own it). The D-Bus tray hands it to
+    // its host, which shows it; the XEmbed tray shows it on a right click.
+    virtual void setMenu(QMenu *menu) = 0;
+    // Opens the menu at the pointer, for a single click on the XEmbed tray.
+    virtual void popUpMenu(QMenu *menu) = 0;
 
     // The QSystemTrayIcon adapter.
     static std::unique_ptr<TTrayIcon> createSystemTrayIcon();
@@ -55,13 +62,24 @@ bool shouldAttach(bool designing, const QObject *owner, const QWidget *mainForm)
 // Which icon activation brings the window back.
 bool restoresOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick);
 
+// Which one opens the icon's menu once the double-click time has passed
+// without a second click. A right click opens it at once, by the icon itself;
+// the D-Bus tray's host shows it by itself.
+bool opensMenuOn(TTrayIcon::Reason reason, bool trayReportsDoubleClick);
+
+// The menu's texts: bring the window back, end the program.
+QString restoreText();
+QString exitText();
+
 } // namespace DCMinTray
 
 // The tray minimiser: on the owner window's minimise request it hides the
 // window (and so its taskbar button) and shows an icon in the notification
-// area; a double click on the icon brings the window back. The window's own
-// windows that are showing (find boxes, choosers, a question, the about
-// window) go with it and come back with it, where they were.
+// area; a double click on the icon brings the window back. The icon's menu
+// does the same, or ends the program as the window's exit button does (by
+// closing the window). The window's own windows that are showing (find boxes,
+// choosers, a question, the about window) go with it and come back with it,
+// where they were.
 class TDCMinTray : public QObject
 {
     Q_OBJECT
@@ -103,6 +121,9 @@ public:
     // does; nothing when the icon is not shown.
     void restoreFromTray();
 
+    // The icon's menu, once the icon has shown.
+    QMenu *trayMenu() const { return m_menu.get(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -116,12 +137,17 @@ private:
     // have the keyboard.
     QWidget *showCompanions(QList<QWidget *> &shown);
     void showQuestions();
+    void createMenu();
+    void restoreWithHostToken();
+    void exitProgram();
 
     QPointer<QWidget> m_form;
     QString m_hint;
     bool m_attached = false;
     bool m_filterInstalled = false;
     bool m_designing = false;
+    // Before the icon, which refers to it, so that it goes after the icon.
+    std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<TTrayIcon> m_icon;
     bool m_trayIconShown = false;
     QPoint m_restorePos;
@@ -137,4 +163,6 @@ private:
     // Questions on their way back, off the desktop until the rest is shown.
     std::vector<Companion> m_returning;
     QPointer<QWidget> m_activeBefore;
+    // A single click's menu waits out the double-click time.
+    QTimer *m_menuDelay = nullptr;
 };

@@ -13,6 +13,13 @@ usage: sni_host.py serve LOG   owns org.kde.StatusNotifierWatcher and writes to
                                Activate, as Plasma's host does on a click
        sni_host.py ping        reads each registered item's Status; fails when
                                there is none or one does not answer
+       sni_host.py menu        prints each item's menu as a host reads it over
+                               com.canonical.dbusmenu, one entry a line: its
+                               label, "enabled" or "disabled", "shown" or
+                               "hidden"; fails when an item has no menu
+       sni_host.py choose LABEL
+                               opens each item's menu and clicks its entry
+                               LABEL, as a host does when the reader picks it
 """
 import sys
 
@@ -23,6 +30,7 @@ WATCHER = "org.kde.StatusNotifierWatcher"
 WATCHER_PATH = "/StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
 PROPERTIES = "org.freedesktop.DBus.Properties"
+MENU = "com.canonical.dbusmenu"
 
 # Qt reads the watcher's properties from here: leave them out and Qt takes the
 # host for absent and shows no icon.
@@ -182,6 +190,62 @@ def ping():
         proxy.Get(ITEM, "Status", dbus_interface=PROPERTIES, timeout=10)
 
 
+def item_menus(bus):
+    items = registered_items(bus)
+    if not items:
+        sys.exit("sni_host: no item registered to read a menu from")
+    menus = []
+    for item in items:
+        name, _, path = item.partition("/")
+        proxy = bus.get_object(name, "/" + path, introspect=False)
+        menu_path = str(proxy.Get(ITEM, "Menu", dbus_interface=PROPERTIES, timeout=10))
+        if menu_path in ("", "/", "/NO_DBUSMENU"):
+            sys.exit("sni_host: item %s has no menu (Menu is %r)" % (item, menu_path))
+        menus.append(bus.get_object(name, menu_path, introspect=False))
+    return menus
+
+
+def entries(menu):
+    """The top level of a menu: (id, label, enabled, visible) for each entry."""
+    menu.AboutToShow(dbus.Int32(0), dbus_interface=MENU, timeout=10)
+    _, layout = menu.GetLayout(dbus.Int32(0), dbus.Int32(-1), dbus.Array([], signature="s"),
+                               dbus_interface=MENU, timeout=10)
+    found = []
+    for child in layout[2]:
+        entry_id, props = int(child[0]), child[1]
+        if props.get("type") == "separator":
+            continue
+        found.append((entry_id, str(props.get("label", "")), bool(props.get("enabled", True)),
+                      bool(props.get("visible", True))))
+    return found
+
+
+def show_menus():
+    for menu in item_menus(dbus.SessionBus()):
+        for _, label, enabled, visible in entries(menu):
+            print(label, "enabled" if enabled else "disabled", "shown" if visible else "hidden",
+                  sep="\t")
+
+
+def choose(label):
+    for menu in item_menus(dbus.SessionBus()):
+        ids = [entry_id for entry_id, text, _, _ in entries(menu) if text == label]
+        if not ids:
+            sys.exit("sni_host: no entry %r in the menu" % label)
+        event = menu.get_dbus_method("Event", MENU)
+        event(dbus.Int32(0), "opened", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+              signature="isvu", timeout=10)
+        event(dbus.Int32(ids[0]), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+              signature="isvu", timeout=10)
+        # The entry may have ended the program: the menu's close is no longer
+        # anyone's to hear.
+        try:
+            event(dbus.Int32(0), "closed", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+                  signature="isvu", timeout=10)
+        except dbus.DBusException:
+            pass
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "serve":
         serve(sys.argv[2])
@@ -193,6 +257,10 @@ def main():
         call("Activate", sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "ping":
         ping()
+    elif len(sys.argv) == 2 and sys.argv[1] == "menu":
+        show_menus()
+    elif len(sys.argv) == 3 and sys.argv[1] == "choose":
+        choose(sys.argv[2])
     else:
         sys.exit(__doc__)
 

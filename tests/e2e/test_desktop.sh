@@ -20,10 +20,13 @@
 #    (GNOME: the window switcher) shows the about window as the desktop does:
 #    GNOME under its title, Plasma 5 grouped with the main window, Plasma 6
 #    not at all; a minimise puts the icon in the notification area and takes
-#    the window out of the task list; a click on the icon (on GNOME 45 and
-#    later a double click: a single one brings nothing back), or a second
-#    start with a token, brings the window back, focused, and takes the icon
-#    away.
+#    the window out of the task list; the icon's menu ("Показать окно",
+#    "Выход"; on GNOME a single click opens it; Plasma's is read and clicked
+#    over D-Bus as its notification area does) opens and closes without
+#    bringing anything back; a click on the icon (on GNOME a double click), a
+#    second start with a token, or the menu's first entry brings the window
+#    back, focused, and takes the icon away; the menu's exit ends the program
+#    with status 0.
 # usage: test_desktop.sh BINARY gnome
 #        test_desktop.sh BINARY kwin VPOINTER   (vpointer.c, for the clicks)
 source "$(dirname "$0")/session.sh"
@@ -255,14 +258,34 @@ gnome)
             const t = imports.gi.GLib.get_monotonic_time();
             p.notify_absolute_motion(t, $1, $2);
             for (let i = 0; i < ${3:-1}; i++) {
-                p.notify_button(t + 80000 * i + 10000, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
-                p.notify_button(t + 80000 * i + 20000, C.BUTTON_PRIMARY, C.ButtonState.RELEASED);
+                p.notify_button(t + 80000 * i + 10000, C.BUTTON_${4:-PRIMARY}, C.ButtonState.PRESSED);
+                p.notify_button(t + 80000 * i + 20000, C.BUTTON_${4:-PRIMARY}, C.ButtonState.RELEASED);
             } true" >/dev/null
     }
-    # The AppIndicator extension of GNOME 43 (version 46) activates the item
-    # on a click; that of GNOME 45 and later (trixie's GNOME 48: version 59)
-    # only on a double click, a single one opening the item's menu.
-    if [ "$GNOME_SHELL_MAJOR" -ge 45 ]; then TRAY_CLICKS=2; else TRAY_CLICKS=1; fi
+    # tray_menu: the texts of the entries of the icon's menu, open in the top
+    # bar, joined by "|"; fails while none is open.
+    tray_menu() {
+        gnome_eval 'Object.entries(Main.panel.statusArea)
+            .filter(([k, a]) => k.startsWith("appindicator-") && a.menu && a.menu.isOpen)
+            .map(([k, a]) => [a.menu._getMenuItems().filter(i => i.visible && i.label).map(i => i.label.text).join("|")])' |
+            tsv | head -n1 | grep .
+    }
+    # open_tray_menu X Y: a single click opens the icon's menu.
+    open_tray_menu() {
+        tray_click "$1" "$2" 1
+        wait_for 10 tray_menu || fail "no menu on the icon in $TRAY"
+    }
+    # choose_in_tray_menu DOWNS: the entry that many Down keys from the top,
+    # by the keyboard, as the shell's menus take it.
+    choose_in_tray_menu() {
+        local keys=() i
+        for ((i = 0; i < $1; i++)); do keys+=(0xff54); done
+        for key in "${keys[@]}" 0xff0d; do gnome_key "$key"; done
+    }
+    gnome_keyboard
+    # The AppIndicator extension (GNOME 43's and 48's) activates an item that
+    # has a menu only on a double click; a single one opens the menu.
+    TRAY_CLICKS=2
     # GNOME has no task list: its window switcher stands for one.
     in_task_list() { [ "$(column "$MAIN" 9)" = true ]; }
     ;;
@@ -272,6 +295,15 @@ kwin)
     tray_item() { plasma_tray_item "$PROGRAM_PID"; }
     tray_click() { plasma_click "$1" "$2"; }
     TRAY_CLICKS=1
+    # Plasma shows the menu an item exports; here a stand-in reads and clicks
+    # it over com.canonical.dbusmenu, as Plasma's notification area does.
+    tray_menu() { sni_host menu | cut -f1 | tr -d _ | paste -sd'|' | grep .; }
+    open_tray_menu() { wait_for 10 tray_menu || fail "no menu on the item in $TRAY"; }
+    choose_in_tray_menu() {
+        local label
+        label=$(sni_host menu | sed -n "${1}p" | cut -f1)
+        sni_host choose "$label" || fail "could not choose '$label' in the item's menu"
+    }
     in_task_list() { plasma_task "$MYSLETKA_TITLE"; }
     ;;
 esac
@@ -333,6 +365,11 @@ if [ "$TRAY_CLICKS" = 2 ]; then
     tray_click $((ix + iw / 2)) $((iy + ih / 2)) 1
     ! wait_for 2 window "$MAIN" || fail "a single click on the icon brought the window back"
     has_tray_item || fail "a single click on the icon took it away"
+    # It opens the icon's menu (checked below).
+    wait_for 10 tray_menu || fail "a single click on the icon opened no menu"
+    gnome_key 0xff1b
+    no_tray_menu() { ! tray_menu >/dev/null; }
+    wait_for 5 no_tray_menu || fail "Esc left the icon's menu open"
 fi
 trace_before=$(wc -l <"$E2E_TMP/program.log")
 tray_click $((ix + iw / 2)) $((iy + ih / 2)) "$TRAY_CLICKS"
@@ -354,8 +391,36 @@ sent_tokens | grep -qxF "$TOKEN" || fail "the program did not send the token it 
 one_program
 echo "$DESKTOP took the token $TOKEN for the window in $TRAY"
 
+# The icon's menu: "Показать окно" first, "Выход" second; open, it brings
+# nothing back. Its first entry, chosen by the keyboard, does.
+hide_to_tray
+wait_for 10 settled || fail "the icon in $TRAY does not keep its place"
+read -r ix iy iw ih < <(tray_item)
+open_tray_menu $((ix + iw / 2)) $((iy + ih / 2))
+[ "$(tray_menu)" = "Показать окно|Выход" ] || fail "the icon's menu reads: $(tray_menu)"
+screenshot "$E2E_TMP/tray-menu.png"
+! wait_for 2 window "$MAIN" || fail "the icon's menu brought the window back"
+has_tray_item || fail "the icon's menu took the icon away"
+choose_in_tray_menu 1
+back_from_tray "the menu's first entry"
+one_program
+
 kill -TERM "$PROGRAM_PID"
 wait_program_exit 10 || fail "SIGTERM did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+check_program_log
+
+# The menu's exit ends the program as the exit button does: status 0, and the
+# icon goes with it.
+start_wayland_program "$BINARY"
+wait_for 10 focused "$MAIN" || fail "the main window of the second run is not focused"
+hide_to_tray
+wait_for 10 settled || fail "the icon in $TRAY does not keep its place"
+read -r ix iy iw ih < <(tray_item)
+open_tray_menu $((ix + iw / 2)) $((iy + ih / 2))
+choose_in_tray_menu 2
+wait_program_exit 10 || fail "the menu's exit did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after the menu's exit"
+wait_for 15 no_tray_item || fail "the icon stayed in $TRAY after the menu's exit"
 check_program_log
 echo "PASS: $DESKTOP"

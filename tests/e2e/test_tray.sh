@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The tray minimiser on a real desktop with a notification area: the caption's
 # minimise button and the window manager's minimise both hide the window into
-# an icon; clicks other than a double click change nothing; a double click
-# brings the window back where it was, now with a taskbar entry; SIGTERM with
-# the icon showing ends the program cleanly and takes the icon away.
+# an icon; a right click opens the icon's menu at once, a single click once the
+# double-click time has passed, and neither changes anything else; the menu's
+# first entry and a double click bring the window back where it was, now with
+# a taskbar entry; SIGTERM with the icon showing, and the menu's exit, end the
+# program cleanly and take the icon away.
 source "$(dirname "$0")/lib.sh"
 require_tools import
 BINARY=$1
@@ -106,13 +108,52 @@ wait_for 10 tooltip || fail "no tip over the icon"
 read -r tipx tipy tipw tiph < <(window_geometry "$(tooltip)")
 import -window root -crop "${tipw}x${tiph}+$tipx+$tipy" "$E2E_TMP/tip.png"
 
-xdotool mousemove --window "$ICON" 12 12 click 1
-stays_in_tray "single click"
-xdotool mousemove --window "$ICON" 12 12 click 3
-stays_in_tray "right click"
+# The icon's menu, open: a window of the program's on the root window (the
+# icon is inside the notification area) that the window manager leaves alone
+# (the main window it manages), and no tool tip.
+menu_window() {
+    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
+    done | head -n1 | grep .
+}
+no_menu() { ! menu_window >/dev/null; }
+# The open menu over the notification area, for a look.
+menu_screenshot() {
+    local mx my mw mh
+    read -r mx my mw mh < <(window_geometry "$(menu_window)")
+    [ "$((my + mh))" -le 768 ] && [ "$((mx + mw))" -le 1024 ] || fail "the menu is off the screen at $mx,$my ${mw}x$mh"
+    screenshot "$1"
+}
 
+# A right click opens the icon's menu at once; Esc closes it and nothing else changes.
+xdotool mousemove --window "$ICON" 12 12 click 3
+wait_for 5 menu_window || fail "a right click on the icon opened no menu"
+# The menu is a window of the program's too: count the icons in the tray.
+in_tray_menu_open() { window_hidden && ! in_client_list && embedded_icons_are 1; }
+in_tray_menu_open || fail "the right click's menu changed something: $(tray_state)"
+menu_screenshot "$E2E_TMP/tray-menu.png"
+xdotool key Escape
+wait_for 5 no_menu || fail "Esc left the icon's menu open"
+stays_in_tray "right click, then Esc"
+
+# A single click opens it too, once no second click has come; its first entry,
+# by its access key, brings the window back, and the menu goes.
+xdotool mousemove --window "$ICON" 12 12 click 1
+wait_for 5 menu_window || fail "a single click on the icon opened no menu"
+in_tray_menu_open || fail "the single click's menu changed something: $(tray_state)"
+type_text "п"
+check_restored
+wait_for 5 no_menu || fail "the menu stayed after its entry brought the window back"
+
+# A double click brings the window back, with no menu.
+click_minimise
+wait_for 10 in_tray || fail "the minimise after the menu did not reach the tray: $(tray_state)"
 double_click_icon
 check_restored
+menu_within() { local until=$(($(now_ms) + $1)); while [ "$(now_ms)" -lt $until ]; do menu_window && return 0; sleep 0.05; done; return 1; }
+! menu_within 1500 >/dev/null || fail "a double click on the icon opened its menu too"
 
 # A minimise from the window manager goes to the tray as well.
 xdotool windowminimize "$MAIN"
@@ -129,5 +170,19 @@ wait_program_exit 10 || fail "SIGTERM did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 wait_for 5 embedded_icons_are 0 ||
     fail "the icon stayed in the notification area after the program ended"
+check_program_log
+
+# The menu's exit ends the program as the exit button does: status 0, the icon
+# gone. Chosen with the arrow keys, in a menu opened by a right click.
+start_program "$BINARY"
+MAIN=$MAIN_WINDOW
+click_minimise
+wait_for 10 in_tray || fail "the minimise did not reach the tray in the second run: $(tray_state)"
+xdotool mousemove --window "$(tray_icon)" 12 12 click 3
+wait_for 5 menu_window || fail "a right click on the icon opened no menu in the second run"
+xdotool key Down Down Return
+wait_program_exit 10 || fail "the menu's exit did not end the program"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after the menu's exit"
+wait_for 5 embedded_icons_are 0 || fail "the icon stayed after the menu's exit"
 check_program_log
 echo "PASS: tray"

@@ -6,7 +6,9 @@
 # find box through the caption's minimise button, the colour chooser through
 # the window manager's. A question back from the tray is still waiting for its
 # answer, has the keyboard and is still modal. Only the exit button ends the
-# program, with status 0. Then on sway, where the program has to stack and
+# program, with status 0. The icon's menu, opened over them in the tray,
+# leaves them there; its entries bring them back, or end the program with
+# status 0. Then on sway, where the program has to stack and
 # focus its windows itself: the question comes back over the others, with the
 # keyboard.
 source "$(dirname "$0")/session.sh"
@@ -140,6 +142,63 @@ still_running "after the colour chooser closed"
 click_exit
 wait_program_exit 20 || fail "the exit button did not end the program"
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS"
+check_program_log
+
+# The icon's menu with a find box and its question in the tray: opened and
+# closed, it brings none of them back; its first entry brings them all back
+# where they were, the question still waiting; its exit, with them in the tray
+# again, ends the program as the exit button does.
+start_program "$BINARY"
+MAIN=$MAIN_WINDOW
+# The icon's menu, open: a window of the program's on the root window (the
+# icon is inside the notification area) that the window manager leaves alone,
+# and no tool tip.
+menu_window() {
+    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
+    done | head -n1 | grep .
+}
+no_menu() { ! menu_window >/dev/null; }
+open_menu() {
+    # Qt takes a second press of a button within its double-click time (400 ms)
+    # for a double click, and delivers no press: wait that time out.
+    sleep 0.5
+    xdotool mousemove --window "$(tray_icon)" 12 12 click 3
+    wait_for 5 menu_window || fail "a right click on the icon opened no menu ($1)"
+}
+xdotool mousemove $((CX + 32)) $((CY + 293)) click 1 mousemove 1010 10
+wait_for 10 named 'Найти' || fail "no find box in the second run"
+BOX=$(named 'Найти')
+xdotool windowactivate --sync "$BOX" key ctrl+a type zqxw
+xdotool windowactivate --sync "$BOX" key Return
+wait_for 10 named Confirm || fail "no question after a miss in the second run"
+BOX_AT=$(place "$BOX") CONFIRM_AT=$(place "$(named Confirm)")
+to_tray wm 'Найти' Confirm
+open_menu "with the question in the tray"
+screenshot "$E2E_TMP/menu-with-question.png"
+xdotool key Escape
+wait_for 5 no_menu || fail "Esc left the menu open"
+for name in 'Найти' Confirm; do
+    named "$name" >/dev/null && fail "'$name' came back with the menu"
+done
+main_hidden || fail "the menu brought the main window back"
+open_menu "to bring the windows back"
+xdotool key Down Return mousemove 1010 10
+wait_for 10 window_is_mapped "$MAIN" || fail "the menu's first entry did not bring the window back"
+for spec in "Найти=$BOX_AT" "Confirm=$CONFIRM_AT"; do
+    name=${spec%%=*} was=${spec#*=}
+    wait_for 10 named "$name" || fail "'$name' did not come back by the menu"
+    back_at() { [ "$(place "$(named "$1")")" = "$2" ]; }
+    wait_for 5 back_at "$name" "$was" || fail "'$name' came back by the menu at $(place "$(named "$name")"), was at $was"
+done
+wait_for 5 active_is_question || fail "the question back by the menu does not have the keyboard"
+to_tray wm 'Найти' Confirm
+open_menu "to exit"
+xdotool key Down Down Return
+wait_program_exit 20 || fail "the menu's exit did not end the program with the question in the tray"
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after the menu's exit"
 check_program_log
 
 # ---- sway, which focuses each window it maps (and stacks it on top). The

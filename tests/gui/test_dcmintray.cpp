@@ -9,11 +9,14 @@
 #include "widgets/confirmbox.h"
 #include "widgets/syscommand.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +35,9 @@ struct IconLog
     QIcon icon;
     int tipUpdates = 0;
     std::function<void(TTrayIcon::Reason)> handler;
+    QPointer<QMenu> menu;
+    int menuSets = 0;
+    int menuPopUps = 0;
 
     void activate(TTrayIcon::Reason reason)
     {
@@ -58,6 +64,17 @@ public:
     {
         m_log->handler = std::move(handler);
     }
+    void setMenu(QMenu *menu) override
+    {
+        m_log->menu = menu;
+        ++m_log->menuSets;
+    }
+    // Opened for real, as the XEmbed icon opens it at the pointer.
+    void popUpMenu(QMenu *menu) override
+    {
+        ++m_log->menuPopUps;
+        menu->popup(QPoint(900, 700));
+    }
 
 private:
     std::shared_ptr<IconLog> m_log;
@@ -78,8 +95,15 @@ public:
     }
 
     int commandsSeen = 0;
+    int closes = 0;
 
 protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        QWidget::closeEvent(event);
+    }
+
     bool event(QEvent *event) override
     {
         if (event->type() == Platform::SysCommandEvent::eventType()) {
@@ -134,6 +158,18 @@ protected:
     }
 };
 
+// The access keys of the menu's entries: Qt's key codes for Cyrillic letters
+// are the capitals' code points.
+constexpr int KeyPe = 0x041F;
+constexpr int KeyVe = 0x0412;
+
+// A key press as the keyboard makes it: a letter carries its text.
+void typeKey(QWidget *widget, int key)
+{
+    const QString text = key >= 0x0400 ? QString(QChar(key).toLower()) : QString();
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), text, Qt::NoModifier);
+}
+
 // Sends the window its minimise request, as its caption button does; true when
 // the window went to the tray.
 bool requestMinimize(QWidget *window)
@@ -169,6 +205,13 @@ private slots:
     void ownWindowsGoAndComeBackWithTheWindow_data();
     void ownWindowsGoAndComeBackWithTheWindow();
     void questionClosedInTheTrayStaysClosed();
+
+    void menu();
+    void clicksAndTheMenu_data();
+    void clicksAndTheMenu();
+    void menuActions_data();
+    void menuActions();
+    void exitFromTheMenuWithAQuestionOpen();
 
     void hint_data();
     void hint();
@@ -441,14 +484,19 @@ void TestDCMinTray::ownWindowsGoAndComeBackWithTheWindow_data()
     QTest::addColumn<bool>("byWindowManager");
     QTest::addColumn<Qt::Key>("key"); // the answer, typed once the question is back
     QTest::addColumn<ConfirmAnswer>("answer");
+    QTest::addColumn<bool>("byMenu"); // back by the icon's menu, not a double click
 
-    QTest::newRow("minimise request, Enter: Yes") << false << Qt::Key_Return << ConfirmAnswer::Yes;
+    QTest::newRow("minimise request, Enter: Yes")
+        << false << Qt::Key_Return << ConfirmAnswer::Yes << false;
     QTest::newRow("minimise request, Esc: Cancel")
-        << false << Qt::Key_Escape << ConfirmAnswer::Cancel;
-    QTest::newRow("minimise request, N: No") << false << Qt::Key_N << ConfirmAnswer::No;
-    QTest::newRow("window manager's minimise, Y: Yes") << true << Qt::Key_Y << ConfirmAnswer::Yes;
+        << false << Qt::Key_Escape << ConfirmAnswer::Cancel << false;
+    QTest::newRow("minimise request, N: No") << false << Qt::Key_N << ConfirmAnswer::No << false;
+    QTest::newRow("window manager's minimise, Y: Yes")
+        << true << Qt::Key_Y << ConfirmAnswer::Yes << false;
     QTest::newRow("window manager's minimise, Esc: Cancel")
-        << true << Qt::Key_Escape << ConfirmAnswer::Cancel;
+        << true << Qt::Key_Escape << ConfirmAnswer::Cancel << false;
+    QTest::newRow("minimise request, back by the menu, Esc: Cancel")
+        << false << Qt::Key_Escape << ConfirmAnswer::Cancel << true;
 }
 
 // A modeless box and the not-found question of the window go to the tray with
@@ -461,6 +509,7 @@ void TestDCMinTray::ownWindowsGoAndComeBackWithTheWindow()
     QFETCH(bool, byWindowManager);
     QFETCH(Qt::Key, key);
     QFETCH(ConfirmAnswer, answer);
+    QFETCH(bool, byMenu);
     auto f = attachedFixture();
     QVERIFY(f);
     QWidget *form = f->form.get();
@@ -501,7 +550,16 @@ void TestDCMinTray::ownWindowsGoAndComeBackWithTheWindow()
         QVERIFY(stranger.takesPress());
 
         QTimer::singleShot(50, form, [&] {
-            f->log->activate(QSystemTrayIcon::DoubleClick);
+            if (byMenu) {
+                // Opened over the question waiting off the desktop.
+                QMenu *menu = f->tray->trayMenu();
+                f->log->activate(QSystemTrayIcon::Trigger);
+                QTRY_VERIFY(menu->isVisible());
+                typeKey(menu, KeyPe);
+                QVERIFY(!menu->isVisible());
+            } else {
+                f->log->activate(QSystemTrayIcon::DoubleClick);
+            }
             QVERIFY(form->isVisible() && !form->isMinimized());
             QVERIFY(box.isVisible());
             QCOMPARE(box.pos(), QPoint(300, 500));
@@ -564,6 +622,208 @@ void TestDCMinTray::questionClosedInTheTrayStaysClosed()
     QTimer::singleShot(5000, form, [&] { question.done(-1); });
     QCOMPARE(question.exec(), int(QDialog::Accepted));
     QVERIFY(shown);
+}
+
+namespace {
+
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown.append(w);
+    return shown;
+}
+
+int doubleClickTime()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+} // namespace
+
+// The icon's menu: its two entries in order, each with its access key; the
+// same menu on every trip to the tray, and none before the first.
+void TestDCMinTray::menu()
+{
+    auto f = attachedFixture();
+    QVERIFY(f);
+    QVERIFY(!f->log->menu);
+    QVERIFY(requestMinimize(f->form.get()));
+    QVERIFY(f->log->menu);
+    QCOMPARE(f->log->menu.data(), f->tray->trayMenu());
+    const QList<QAction *> actions = f->log->menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0)->text(), QString("&Показать окно"));
+    QCOMPARE(actions.at(1)->text(), QString("&Выход"));
+    for (const QAction *a : actions)
+        QVERIFY(a->isEnabled() && a->isVisible());
+
+    f->log->activate(QSystemTrayIcon::DoubleClick);
+    QVERIFY(f->form->isVisible());
+    QVERIFY(requestMinimize(f->form.get()));
+    QCOMPARE(f->log->menuSets, 1);
+    QCOMPARE(f->log->menu->actions(), actions);
+}
+
+void TestDCMinTray::clicksAndTheMenu_data()
+{
+    QTest::addColumn<bool>("reportsDoubleClick");
+    QTest::addColumn<QList<int>>("reasons"); // what the icon reports, in turn
+    QTest::addColumn<bool>("menuOpens");
+    QTest::addColumn<bool>("restores");
+
+    QTest::newRow("xembed single click: the menu, once no second click came")
+        << true << QList<int>{QSystemTrayIcon::Trigger} << true << false;
+    // Each press reports Trigger, the second a DoubleClick too.
+    QTest::newRow("xembed double click: back, no menu")
+        << true
+        << QList<int>{QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger,
+                      QSystemTrayIcon::DoubleClick}
+        << false << true;
+    // The icon itself opens the menu on a right click.
+    QTest::newRow("xembed right click")
+        << true << QList<int>{QSystemTrayIcon::Context} << false << false;
+    // The icon opens the menu itself for the right click: not a second time.
+    QTest::newRow("xembed single click, then a right click")
+        << true << QList<int>{QSystemTrayIcon::Trigger, QSystemTrayIcon::Context} << false << false;
+    // The icon opens the menu itself for the right click: not a second time.
+    QTest::newRow("xembed single click, then a right click")
+        << true << QList<int>{QSystemTrayIcon::Trigger, QSystemTrayIcon::Context} << false << false;
+    QTest::newRow("xembed middle click")
+        << true << QList<int>{QSystemTrayIcon::MiddleClick} << false << false;
+    // The host shows the menu itself.
+    QTest::newRow("sni activation: back, no menu")
+        << false << QList<int>{QSystemTrayIcon::Trigger} << false << true;
+    QTest::newRow("sni context menu")
+        << false << QList<int>{QSystemTrayIcon::Context} << false << false;
+}
+
+void TestDCMinTray::clicksAndTheMenu()
+{
+    QFETCH(bool, reportsDoubleClick);
+    QFETCH(QList<int>, reasons);
+    QFETCH(bool, menuOpens);
+    QFETCH(bool, restores);
+    auto f = attachedFixture();
+    QVERIFY(f);
+    f->log->reportsDoubleClick = reportsDoubleClick;
+    QVERIFY(requestMinimize(f->form.get()));
+
+    for (int reason : reasons)
+        f->log->activate(TTrayIcon::Reason(reason));
+    // Not at once: it might be the first half of a double click.
+    QCOMPARE(f->log->menuPopUps, 0);
+    QCOMPARE(f->form->isVisible(), restores);
+    if (menuOpens) {
+        QTRY_COMPARE(f->log->menuPopUps, 1);
+        QVERIFY(f->tray->trayMenu()->isVisible());
+    } else {
+        QTest::qWait(2 * doubleClickTime());
+        QCOMPARE(f->log->menuPopUps, 0);
+    }
+    QCOMPARE(f->form->isVisible(), restores);
+    QCOMPARE(f->log->shown, !restores);
+}
+
+void TestDCMinTray::menuActions_data()
+{
+    QTest::addColumn<bool>("popUp");      // opened by a single click; else the host's
+    QTest::addColumn<QString>("choice");  // trayRestore | trayExit | another start
+    QTest::addColumn<QList<int>>("keys"); // chosen with these; else triggered
+    QTest::addColumn<bool>("restores");
+
+    QTest::newRow("restore, by its access key")
+        << true << "trayRestore" << QList<int>{KeyPe} << true;
+    QTest::newRow("exit, by the arrow keys")
+        << true << "trayExit" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << false;
+    QTest::newRow("exit, by its access key") << true << "trayExit" << QList<int>{KeyVe} << false;
+    QTest::newRow("restore from the host's menu") << false << "trayRestore" << QList<int>{} << true;
+    QTest::newRow("exit from the host's menu") << false << "trayExit" << QList<int>{} << false;
+    QTest::newRow("menu open, another start brings the window back")
+        << true << "another start" << QList<int>{} << true;
+}
+
+// Each way out of the menu leaves no window but the main one (when it is back)
+// and takes the menu away.
+void TestDCMinTray::menuActions()
+{
+    QFETCH(bool, popUp);
+    QFETCH(QString, choice);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, restores);
+    auto f = attachedFixture();
+    QVERIFY(f);
+    Platform::setSkipTaskbar(f->form.get(), true); // as the main window starts
+    const QPoint place = f->form->pos();
+    QVERIFY(requestMinimize(f->form.get()));
+    QMenu *menu = f->tray->trayMenu();
+    QVERIFY(menu);
+    if (popUp) {
+        f->log->activate(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+    }
+
+    if (choice == "another start") {
+        f->tray->restoreFromTray();
+    } else if (!keys.isEmpty()) {
+        for (int key : keys)
+            typeKey(menu, key);
+    } else {
+        QAction *action = menu->findChild<QAction *>(choice);
+        QVERIFY(action);
+        action->trigger();
+    }
+    QCOMPARE(f->form->isVisible(), restores);
+    QCOMPARE(f->log->shown, !restores);
+    QVERIFY(!menu->isVisible());
+    if (restores) {
+        QVERIFY(QTest::qWaitForWindowExposed(f->form.get()));
+        QCOMPARE(f->form->pos(), place);
+        QVERIFY(!Platform::skipsTaskbar(f->form.get()));
+        QCOMPARE(f->form->closes, 0);
+        QCOMPARE(visibleWindows(), QList<QWidget *>{f->form.get()});
+    } else {
+        // Closed as the exit button closes it, once the menu has gone.
+        QTRY_COMPARE(f->form->closes, 1);
+        QVERIFY(visibleWindows().isEmpty());
+    }
+}
+
+// With a question waiting in the tray, the menu opens and its exit still
+// closes the window (which ends the program, and the question with it).
+void TestDCMinTray::exitFromTheMenuWithAQuestionOpen()
+{
+    auto f = attachedFixture();
+    QVERIFY(f);
+    QWidget *form = f->form.get();
+    QPointer<QWidget> question;
+    bool checked = false;
+    QTimer::singleShot(0, form, [&] {
+        question = QApplication::activeModalWidget();
+        QVERIFY(question && QTest::qWaitForWindowExposed(question));
+        QVERIFY(requestMinimize(form));
+        QMenu *menu = f->tray->trayMenu();
+        f->log->activate(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        typeKey(menu, KeyVe);
+        QTRY_COMPARE(static_cast<Form *>(form)->closes, 1);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(!question->windowHandle()->isVisible());
+        checked = true;
+        if (auto *dialog = qobject_cast<QDialog *>(question.data()))
+            dialog->done(QDialog::Rejected);
+    });
+    QTimer::singleShot(5000, form, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(question.data())) {
+            dialog->show();
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    confirmBox(QStringLiteral("?"), form);
+    QVERIFY(checked);
 }
 
 void TestDCMinTray::hint_data()
