@@ -14,7 +14,7 @@ require_tools cmake appstreamcli desktop-file-validate python3 openssl unshare
 BINARY=$1
 BUILD_DIR=$(cd "$(dirname "$BINARY")/.." && pwd)
 SOURCE_DIR=${MYSLETKA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-APP_ID=org.example.Mysletka
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 metainfo=usr/share/metainfo/$APP_ID.metainfo.xml
 
 # The tree as a packager's DESTDIR gets it.
