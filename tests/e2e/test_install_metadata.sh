@@ -66,7 +66,7 @@ configured=$E2E_TMP/configured
 cmake -S "$SOURCE_DIR" -B "$configured" -DMYSLETKA_BUILD_TESTS=OFF \
     -DMYSLETKA_HOMEPAGE="$address/" -DMYSLETKA_BUGTRACKER="$address/issues/" \
     -DMYSLETKA_REPOSITORY="$address/source/" -DMYSLETKA_SCREENSHOTS="$address/screenshots" \
-    >"$E2E_TMP/configure.log" 2>&1 || { cat "$E2E_TMP/configure.log" >&2; fail "configure"; }
+    -DMYSLETKA_APP_ID="$APP_ID" >"$E2E_TMP/configure.log" 2>&1 || { cat "$E2E_TMP/configure.log" >&2; fail "configure"; }
 for url in "https://$address/" "https://$address/issues/" "https://$address/source/" \
            "https://$address/screenshots/main.png"; do
     grep -qF ">$url<" "$configured/resources/$APP_ID.metainfo.xml" ||
