@@ -1,6 +1,8 @@
 // The floor for the search provider: a bare Qt D-Bus service under the same
 // bus name and path that answers every call of GNOME Shell's interface with
 // an empty list and knows nothing of the pages.
+#include "config-mysletka.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -29,9 +31,9 @@ int main(int argc, char *argv[])
     QObject root;
     new EmptySearch(&root);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(QStringLiteral("/org/example/Mysletka/SearchProvider"), &root,
+    if (!bus.registerObject(QStringLiteral(MYSLETKA_APP_PATH "/SearchProvider"), &root,
                             QDBusConnection::ExportAdaptors) ||
-        !bus.registerService(QStringLiteral("org.example.Mysletka.SearchProvider")))
+        !bus.registerService(QStringLiteral(MYSLETKA_APP_ID ".SearchProvider")))
         return 1;
     return app.exec();
 }

@@ -15,8 +15,8 @@ import time
 
 import dbus
 
-NAME = "org.example.Mysletka.SearchProvider"
-PATH = "/org/example/Mysletka/SearchProvider"
+NAME = os.environ["MYSLETKA_APP_ID"] + ".SearchProvider"
+PATH = "/" + NAME.replace(".", "/")
 
 
 def run(program, query):

@@ -11,6 +11,7 @@ BUILD=$(cd "$1" && pwd)
 PAIRS=${2:-30}
 CALLGRIND_RUNS=${CALLGRIND_RUNS:-3}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+MYSLETKA_APP_ID=$(sed -n 's/^MYSLETKA_APP_ID:STRING=//p' "$BUILD/CMakeCache.txt"); export MYSLETKA_APP_ID
 export LC_ALL=C.UTF-8
 
 # shellcheck source=../tests/e2e/lib.sh

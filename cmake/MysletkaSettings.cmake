@@ -15,6 +15,24 @@ set(MYSLETKA_REPOSITORY "www.example.org/mysletka/source/" CACHE STRING
 set(MYSLETKA_SCREENSHOTS "www.example.org/mysletka/screenshots/" CACHE STRING
     "Folder that serves docs/screenshots/*.png (no scheme; https is used)")
 
+# The application id: the name of the desktop entry, the icon and the metadata,
+# and the program's names on the session bus. A distribution or an app store
+# sets one on a domain its developer controls.
+set(MYSLETKA_APP_ID org.example.Mysletka CACHE STRING
+    "Application id, a reverse domain name the packager controls (org.example.App)")
+# It is a D-Bus bus and interface name, with ".SearchProvider" after it at the
+# longest (255 characters in all), and a file name: two or more elements of
+# ASCII letters, digits and '_', none starting with a digit. (A '-' is valid in
+# a bus name but not in an interface name, and AppStream warns of it.)
+string(LENGTH "${MYSLETKA_APP_ID}" app_id_length)
+if(NOT MYSLETKA_APP_ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$"
+   OR app_id_length GREATER 240)
+    message(FATAL_ERROR "MYSLETKA_APP_ID='${MYSLETKA_APP_ID}' is not an application id like "
+                        "org.example.App: two or more dot-separated elements of ASCII letters, "
+                        "digits and '_', none starting with a digit, 240 characters at most.")
+endif()
+unset(app_id_length)
+
 # TRUE in ${result} when value holds an ASCII control character (1-31, 127).
 function(mysletka_has_control_character value result)
     set(codes 127)

@@ -26,4 +26,32 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-crosextra-carlito")
 # Qt's own Russian texts (menus, the colour chooser; English without them).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
+# The aphorism pages are the fortune collection's texts compiled into the
+# program, so Debian policy wants the package and the exact version they came
+# from in Built-Using: that of the build machine's fortunes-ru, when the
+# collection is the one it installed. CPack has no variable for the field; it
+# writes each field's value as given, so the line goes after another field's.
+find_program(MYSLETKA_DPKG_QUERY dpkg-query)
+mark_as_advanced(MYSLETKA_DPKG_QUERY)
+set(fortunes_version "")
+if(MYSLETKA_DPKG_QUERY)
+    execute_process(COMMAND ${MYSLETKA_DPKG_QUERY} -W "-f=\${Status}|\${Version}" fortunes-ru
+                    OUTPUT_VARIABLE fortunes_query ERROR_QUIET)
+    execute_process(COMMAND ${MYSLETKA_DPKG_QUERY} -L fortunes-ru
+                    OUTPUT_VARIABLE fortunes_files ERROR_QUIET)
+    string(REGEX REPLACE "/+$" "" fortunes_dir "${MYSLETKA_FORTUNES_DIR}")
+    string(FIND "\n${fortunes_files}\n" "\n${fortunes_dir}\n" fortunes_dir_at)
+    if(fortunes_query MATCHES "^install ok installed\\|(.+)$" AND fortunes_dir_at GREATER_EQUAL 0)
+        set(fortunes_version "${CMAKE_MATCH_1}")
+    endif()
+endif()
+if(fortunes_version STREQUAL "")
+    message(STATUS "The Debian package has no Built-Using: "
+                   "${MYSLETKA_FORTUNES_DIR} is not from an installed fortunes-ru")
+elseif(NOT fortunes_version MATCHES "^[0-9][A-Za-z0-9.+~:-]*$")
+    message(FATAL_ERROR "fortunes-ru's installed version '${fortunes_version}' is not a Debian version")
+else()
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS "\nBuilt-Using: fortunes-ru (= ${fortunes_version})")
+endif()
+
 include(CPack)

@@ -5,9 +5,10 @@
 #include <QLatin1String>
 
 // Where the reader and its search provider meet on the session bus, for both
-// programs. The reader's search requests are org.example.Mysletka.Search.xml
-// here; Qt's qdbusxml2cpp makes the reader's adaptor and the provider's proxy
-// from it, so that a name one side spells differently fails the build.
+// programs. The reader's search requests are search.xml.in here, whose
+// interface the build names after the application id; Qt's qdbusxml2cpp makes
+// the reader's adaptor and the provider's proxy from it, so that a name one
+// side spells differently fails the build.
 // MYSLETKA_APP_PATH is the application id as an object path, as the desktops
 // derive it (CMakeLists.txt).
 namespace Bus {

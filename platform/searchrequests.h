@@ -8,7 +8,7 @@
 namespace Platform {
 
 // Requests from the program's desktop search provider to the running reader,
-// on the session bus (dbus/org.example.Mysletka.Search.xml, at the path in
+// on the session bus (dbus/search.xml.in, at the path in
 // dbus/contract.h): show a result, or open the find box with the words typed.
 // Without a session bus nothing arrives.
 class SearchRequests

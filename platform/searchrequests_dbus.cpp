@@ -3,7 +3,7 @@
 #include "platform/searchrequests_dbus.h"
 
 #include "dbus/contract.h"
-#include "searchrequestsadaptor.h" // made from dbus/org.example.Mysletka.Search.xml
+#include "searchrequestsadaptor.h" // made from dbus/search.xml.in
 
 #include <QDBusConnection>
 

@@ -7,7 +7,7 @@
 namespace Platform {
 
 // The search requests' object on the bus. Its adaptor, which Qt's
-// qdbusxml2cpp makes from dbus/org.example.Mysletka.Search.xml, calls the
+// qdbusxml2cpp makes from dbus/search.xml.in, calls the
 // member of each method's name here: a name that differs fails the build.
 class SearchReceiver : public QObject
 {

@@ -6,7 +6,7 @@
 #include "dbus/contract.h"
 #include "logic/resultrow.h"
 #include "searchprovider/providerlogic.h"
-#include "searchrequestsinterface.h" // made from dbus/org.example.Mysletka.Search.xml
+#include "searchrequestsinterface.h" // made from dbus/search.xml.in
 
 #include <QCoreApplication>
 #include <QDBusArgument>

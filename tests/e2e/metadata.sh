@@ -17,9 +17,11 @@ validate_desktop_entry() {
         { echo "$entry: $report" >&2; return 1; }
 }
 
-# The one note every AppStream version makes: the id has capitals, and only
-# renaming the program (entry, icon, bus names) would take them out.
-METAINFO_ACCEPTED=('P: [^ ]+:[0-9]+: cid-contains-uppercase-letter [^ ]+')
+# The one note every AppStream version makes on an id with capitals, as the
+# default has: a packager's lower-case MYSLETKA_APP_ID takes it out.
+METAINFO_ACCEPTED=()
+[[ ! ${MYSLETKA_APP_ID:-} =~ [A-Z] ]] ||
+    METAINFO_ACCEPTED+=('P: [^ ]+:[0-9]+: cid-contains-uppercase-letter [^ ]+')
 # AppStream before 1.0 (bookworm's 0.16) does not know <developer>, which 1.0
 # reads instead of the deprecated <developer_name>.
 appstream_version=$(appstreamcli --version | sed -n 's/.*version: *//Ip' | head -n1)

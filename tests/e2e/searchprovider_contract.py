@@ -4,7 +4,7 @@ call it: by the bus names and object paths its installed registration files
 give, on a private session bus that starts it from its installed service file.
 A stand-in for the reader owns the reader's bus name and records what reaches
 it; its names, path and interface are the ones both programs are built from
-(dbus/contract.h and dbus/org.example.Mysletka.Search.xml). The desktops'
+(dbus/contract.h and dbus/search.xml.in, as the build names it). The desktops'
 interface names are spelled here as the desktops spell them, not read from
 the provider's copies in dbus/, which they check.
 Usage: searchprovider_contract.py PREFIX LAWS_TEXT BUILD_TREE (DBUS_SESSION_BUS_ADDRESS set)."""
@@ -60,7 +60,7 @@ APP_ID = BUS["ReaderName"]
 FIND_TEXT_LENGTH = BUS["FindTextLength"]
 
 # The reader's interface, from the file both programs are made from.
-search = ET.parse(os.path.join(SOURCE, "dbus", "org.example.Mysletka.Search.xml")).getroot()
+search = ET.parse(os.path.join(BUILD, "dbus", APP_ID + ".Search.xml")).getroot()
 search = search.find("interface")
 READER_IFACE = search.get("name")
 

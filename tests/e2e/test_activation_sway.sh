@@ -16,6 +16,7 @@
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 HERE=$(dirname "$0")
 require_tools wtype sway swaymsg gdbus
 
@@ -24,7 +25,7 @@ require_tools wtype sway swaymsg gdbus
 # from the tray is focused by its token alone, and only if the token goes out
 # after the window's first frame (sway ignores it for a surface not yet
 # mapped, yet uses it up).
-start_sway 'no_focus [app_id="^org\.example\.Mysletka$"]'
+start_sway "no_focus [app_id=\"^${APP_ID//./\\.}\$\"]"
 # The headless seat has no keyboard: a short-lived virtual one (each wtype
 # run) would be gone before a client has bound its keyboard. One that lives
 # for the whole test gives the seat a keyboard from the start.
@@ -76,7 +77,7 @@ done
 # the platform data spelt here as launchers spell them, each carrying a token.
 for key in activation-token desktop-startup-id; do
     fresh_token
-    gdbus call --session --dest org.example.Mysletka --object-path /org/example/Mysletka \
+    gdbus call --session --dest "$APP_ID" --object-path "/${APP_ID//.//}" \
         --method org.freedesktop.Application.Activate "{'$key': <'$TOKEN'>}" >/dev/null ||
         fail "Activate with $key failed"
     wait_for 5 focused_is "$MAIN" || fail "Activate with $key left the focus on $(sway_focused)"

@@ -35,12 +35,12 @@ BINARY=$1
 DESKTOP=$2
 HERE=$(dirname "$0")
 SOURCE_DIR=${MYSLETKA_SOURCE_DIR:-$HERE/../..}
-APP_ID=org.example.Mysletka
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 
 # The desktop entry where the shell looks for it, its Exec a wrapper on PATH
 # that notes each start's launch variables and exit status.
 mkdir -p "$E2E_TMP/data/applications" "$E2E_TMP/bin"
-cp "$SOURCE_DIR/resources/$APP_ID.desktop" "$E2E_TMP/data/applications/"
+cp "$(dirname "$BINARY")/../resources/$APP_ID.desktop" "$E2E_TMP/data/applications/"
 grep -qx 'StartupNotify=true' "$E2E_TMP/data/applications/$APP_ID.desktop" ||
     fail "the desktop entry does not ask for startup notification"
 printf '%s\n' '#!/bin/sh' \

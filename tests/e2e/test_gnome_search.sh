@@ -22,7 +22,7 @@ require_tools dbus-daemon gdbus
 require_python_modules /usr/bin/python3 dbus pyatspi
 BINARY=$1
 BUILD=$2
-APP_ID=org.example.Mysletka
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 WORD=штате
 
 # The session as a login would set it up: what the bus starts (the provider,

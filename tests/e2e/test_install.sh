@@ -9,10 +9,10 @@ require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli i
 BINARY=$1
 BUILD_DIR=$(cd "$(dirname "$BINARY")/.." && pwd)
 SOURCE_DIR=${MYSLETKA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-APP_ID=org.example.Mysletka
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 [ -f "$BUILD_DIR/CPackConfig.cmake" ] || fail "no CPack configuration in $BUILD_DIR"
 
-validate_desktop_entry "$SOURCE_DIR/resources/$APP_ID.desktop" || fail "desktop entry"
+validate_desktop_entry "$BUILD_DIR/resources/$APP_ID.desktop" || fail "desktop entry"
 
 # Packs what the tree has already built; CPack's working files stay in the scratch folder.
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1 ||
@@ -64,16 +64,16 @@ zcat "$doc/changelog.gz" >"$E2E_TMP/changelog"
 [ "$(dpkg-parsechangelog -l "$E2E_TMP/changelog" -SSource)" = mysletka ] || fail "changelog source name"
 # The desktop search: the provider and its registration, naming installed paths.
 [ -x "$root/usr/libexec/mysletka/mysletka-search-provider" ] || fail "no search provider in the package"
-for f in gnome-shell/search-providers/org.example.Mysletka.search-provider.ini \
-         krunner/dbusplugins/org.example.Mysletka.desktop \
-         dbus-1/services/org.example.Mysletka.SearchProvider.service \
-         dbus-1/services/org.example.Mysletka.service; do
+for f in gnome-shell/search-providers/$APP_ID.search-provider.ini \
+         krunner/dbusplugins/$APP_ID.desktop \
+         dbus-1/services/$APP_ID.SearchProvider.service \
+         dbus-1/services/$APP_ID.service; do
     [ -f "$root/usr/share/$f" ] || fail "the package has no $f"
 done
 grep -qx 'Exec=/usr/libexec/mysletka/mysletka-search-provider' \
-    "$root/usr/share/dbus-1/services/org.example.Mysletka.SearchProvider.service" ||
+    "$root/usr/share/dbus-1/services/$APP_ID.SearchProvider.service" ||
     fail "the provider's service file names another program"
-grep -qx 'Exec=/usr/libexec/mysletka/mysletka --dbus-service' "$root/usr/share/dbus-1/services/org.example.Mysletka.service" ||
+grep -qx 'Exec=/usr/libexec/mysletka/mysletka --dbus-service' "$root/usr/share/dbus-1/services/$APP_ID.service" ||
     fail "the reader's service file names another program"
 # The command is a front on the C library alone; the window and the search it
 # starts are in the program's own folder, the window under the command's name.

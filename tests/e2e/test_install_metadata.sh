@@ -14,7 +14,7 @@ require_tools cmake appstreamcli desktop-file-validate python3 openssl unshare
 BINARY=$1
 BUILD_DIR=$(cd "$(dirname "$BINARY")/.." && pwd)
 SOURCE_DIR=${MYSLETKA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-APP_ID=org.example.Mysletka
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 metainfo=usr/share/metainfo/$APP_ID.metainfo.xml
 
 # The tree as a packager's DESTDIR gets it.
@@ -66,7 +66,7 @@ configured=$E2E_TMP/configured
 cmake -S "$SOURCE_DIR" -B "$configured" -DMYSLETKA_BUILD_TESTS=OFF \
     -DMYSLETKA_HOMEPAGE="$address/" -DMYSLETKA_BUGTRACKER="$address/issues/" \
     -DMYSLETKA_REPOSITORY="$address/source/" -DMYSLETKA_SCREENSHOTS="$address/screenshots" \
-    >"$E2E_TMP/configure.log" 2>&1 || { cat "$E2E_TMP/configure.log" >&2; fail "configure"; }
+    -DMYSLETKA_APP_ID="$APP_ID" >"$E2E_TMP/configure.log" 2>&1 || { cat "$E2E_TMP/configure.log" >&2; fail "configure"; }
 for url in "https://$address/" "https://$address/issues/" "https://$address/source/" \
            "https://$address/screenshots/main.png"; do
     grep -qF ">$url<" "$configured/resources/$APP_ID.metainfo.xml" ||

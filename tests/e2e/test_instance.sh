@@ -7,6 +7,7 @@
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 require_tools gdbus
 
 start_desktop
@@ -88,14 +89,15 @@ WATCH=$!
 E2E_PIDS+=("$WATCH")
 wait_for 10 grep -qx ready "$E2E_TMP/startup.log" || fail "the startup-notification watcher did not start"
 activate() {
-    gdbus call --session --dest org.example.Mysletka --object-path /org/example/Mysletka \
+    gdbus call --session --dest "$APP_ID" --object-path "/${APP_ID//.//}" \
         --method org.freedesktop.Application.Activate "$1" >/dev/null || fail "Activate($1) failed"
 }
 # activate_long KEY LENGTH: a string of that many characters under KEY.
 activate_long() {
-    /usr/bin/python3 -c 'import dbus, sys
+    /usr/bin/python3 -c 'import dbus, os, sys
 bus = dbus.SessionBus()
-app = dbus.Interface(bus.get_object("org.example.Mysletka", "/org/example/Mysletka"), "org.freedesktop.Application")
+app_id = os.environ["MYSLETKA_APP_ID"]
+app = dbus.Interface(bus.get_object(app_id, "/" + app_id.replace(".", "/")), "org.freedesktop.Application")
 app.Activate({sys.argv[1]: dbus.String("x" * int(sys.argv[2]))})' "$1" "$2" || fail "Activate with a long $1 failed"
 }
 covered_then() { # covered_then COMMAND...: covers the reader, runs it, the reader comes forward

@@ -10,6 +10,7 @@ source "$(dirname "$0")/lib.sh"
 require_tools xclip dbus-daemon import gdbus
 require_python_modules /usr/bin/python3 dbus
 BUILD=$2
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 
 cmake --install "$BUILD" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" || fail "install"
 E2E_OWN_SESSION=0
@@ -33,10 +34,10 @@ wait_for 10 test -S "$E2E_TMP/bus" || fail "the private bus did not start"
 # call METHOD ARGS...: one call of the provider, by the names in its key file.
 call() {
     /usr/bin/python3 - "$E2E_TMP/prefix" "$@" <<'PY'
-import configparser, dbus, json, sys
+import configparser, dbus, json, os, sys
 prefix, method, args = sys.argv[1], sys.argv[2], [json.loads(a) for a in sys.argv[3:]]
 ini = configparser.ConfigParser()
-ini.read(prefix + "/share/gnome-shell/search-providers/org.example.Mysletka.search-provider.ini")
+ini.read(prefix + "/share/gnome-shell/search-providers/" + os.environ["MYSLETKA_APP_ID"] + ".search-provider.ini")
 ini = ini["Shell Search Provider"]
 bus = dbus.SessionBus()
 provider = bus.get_object(ini["BusName"], ini["ObjectPath"])
@@ -47,7 +48,7 @@ PY
 }
 reader_pid() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.example.Mysletka 2>/dev/null |
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:"$APP_ID" 2>/dev/null |
         awk '/uint32/ { print $2 }'
 }
 
@@ -58,16 +59,16 @@ first=$(/usr/bin/python3 -c 'import json,sys; r = json.loads(sys.argv[1]); asser
 # has started nothing but the provider (the provider's call would have reached
 # the bus before its answer did).
 [ -z "$(main_window)" ] || fail "a query opened a window"
-! grep -q "Activating service name='org.example.Mysletka'" "$E2E_TMP/program.log" ||
+! grep -qF "Activating service name='$APP_ID'" "$E2E_TMP/program.log" ||
     fail "a query started the reader"
 # The reader's name is one the bus starts the reader for, as a D-Bus-activatable
 # program's: a message that asks for no window (a Ping, a bus browser's look)
 # starts it without one, and it ends by itself when nothing asks.
-gdbus call --session --dest org.example.Mysletka --object-path / \
+gdbus call --session --dest "$APP_ID" --object-path / \
     --method org.freedesktop.DBus.Peer.Ping >/dev/null || fail "the reader's name did not answer a Ping"
 pinged=$(reader_pid)
 [ -n "$pinged" ] || fail "the Ping started no reader"
-gdbus introspect --session --dest org.example.Mysletka --object-path /org/example/Mysletka >/dev/null ||
+gdbus introspect --session --dest "$APP_ID" --object-path "/${APP_ID//.//}" >/dev/null ||
     fail "the reader did not answer an introspection"
 [ -z "$(main_window)" ] || fail "a Ping opened the reader's window"
 wait_for 30 sh -c "! kill -0 $pinged 2>/dev/null" || fail "the reader started by a Ping did not end by itself"
@@ -147,7 +148,7 @@ wait_for 10 no_main_window || fail "the reader's window stayed after SIGTERM"
 # call to a running reader never has the bus start the reader's service, so
 # one start is one reader.
 sed -e "s|$E2E_TMP/bus<|$E2E_TMP/refusing-bus<|" \
-    -e 's|<allow own="\*"/>|<allow own="*"/><deny own="org.example.Mysletka"/>|' \
+    -e "s|<allow own=\"\\*\"/>|<allow own=\"*\"/><deny own=\"$APP_ID\"/>|" \
     "$E2E_TMP/bus.conf" >"$E2E_TMP/refusing.conf"
 grep -q 'deny own' "$E2E_TMP/refusing.conf" || fail "no refusing bus configuration"
 dbus-daemon --config-file="$E2E_TMP/refusing.conf" --nofork --nopidfile >"$E2E_TMP/refusing.log" 2>&1 &
@@ -166,7 +167,7 @@ REFUSED=$!
 E2E_PIDS+=("$REFUSED")
 wait_for 30 main_window || fail "refused its name, the reader showed no window"
 [ "$(on_refusing_bus)" = "$REFUSED" ] || fail "readers on the refusing bus: $(on_refusing_bus | tr '\n' ' ')"
-! grep -q "Activating service name='org.example.Mysletka'" "$E2E_TMP/refusing.log" ||
+! grep -qF "Activating service name='$APP_ID'" "$E2E_TMP/refusing.log" ||
     fail "the start had the bus start another reader: $(cat "$E2E_TMP/refusing.log")"
 check_program_log "$E2E_TMP/refused.log"
 echo "ok: refused its name, one start is one reader"

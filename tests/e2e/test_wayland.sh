@@ -15,6 +15,7 @@ source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
 VPOINTER=$2
+APP_ID=${MYSLETKA_APP_ID:?the application id, which CTest passes}
 HERE=$(dirname "$0")
 [ -x "$VPOINTER" ] || fail "no virtual pointer helper at $VPOINTER"
 
@@ -76,7 +77,7 @@ start_wayland_program env WAYLAND_DEBUG=client "$BINARY"
 wayland_trace_at
 read -r mx my mw mh app_id < <(sway_window "$MAIN")
 [ "$mw $mh" = "417 346" ] || fail "the main window is ${mw}x$mh"
-[ "$app_id" = org.example.Mysletka ] || fail "the main window's app id is $app_id"
+[ "$app_id" = "$APP_ID" ] || fail "the main window's app id is $app_id"
 atspi window "$MYSLETKA_TITLE"
 grim "$E2E_TMP/main.png"
 # Page 1 shows its lime text in the view.

@@ -1,4 +1,4 @@
-# Configures the source tree with bad author and address settings and expects each to stop
+# Configures the source tree with bad author, address and application id settings and expects each to stop
 # the configure with its message; good values must pass the same check.
 # Run as: cmake -DSOURCE_DIR=... -DSCRATCH_DIR=... -DGENERATOR=... -P this file
 
@@ -21,12 +21,14 @@ function(quoted value out)
     set(${out} "\"${value}\"" PARENT_SCOPE)
 endfunction()
 
-# The project's addresses, good unless a case sets one.
-set(upstream MYSLETKA_HOMEPAGE MYSLETKA_BUGTRACKER MYSLETKA_REPOSITORY MYSLETKA_SCREENSHOTS)
+# The project's addresses and the application id, good unless a case sets one.
+set(upstream MYSLETKA_HOMEPAGE MYSLETKA_BUGTRACKER MYSLETKA_REPOSITORY MYSLETKA_SCREENSHOTS
+    MYSLETKA_APP_ID)
 set(good_MYSLETKA_HOMEPAGE "www.example.org/mysletka/")
 set(good_MYSLETKA_BUGTRACKER "www.example.org/mysletka/issues/")
 set(good_MYSLETKA_REPOSITORY "www.example.org/mysletka/source/")
 set(good_MYSLETKA_SCREENSHOTS "www.example.org/mysletka/screenshots/")
+set(good_MYSLETKA_APP_ID "org.example.Test")
 
 # Writes an initial cache with the given settings, so that any byte (quotes,
 # semicolons, control characters) reaches the configure unchanged. Every
@@ -159,7 +161,24 @@ expect_rejected("screenshots with a bad port" MYSLETKA_SCREENSHOTS "x.org:80x/"
                 "MYSLETKA_SCREENSHOTS='x.org:80x/' must not contain a scheme")
 expect_rejected("empty bug tracker" MYSLETKA_BUGTRACKER "" "MYSLETKA_BUGTRACKER is empty")
 
+# The id names files and D-Bus names and interfaces, and goes into XML.
+set(id_kind "is not an application id like org.example.App")
+string(REPEAT "a" 236 long_element)  # "org." and this: 240 characters
+expect_rejected("id of one element" MYSLETKA_APP_ID "Mysletka" "${id_kind}")
+expect_rejected("id with an empty element" MYSLETKA_APP_ID "org..Mysletka" "${id_kind}")
+expect_rejected("id with a hyphen" MYSLETKA_APP_ID "org.my-site.Mysletka" "${id_kind}")
+expect_rejected("id element starting with a digit" MYSLETKA_APP_ID "org.2site.Mysletka" "${id_kind}")
+expect_rejected("id with a slash" MYSLETKA_APP_ID "org.site/../x.App" "${id_kind}")
+expect_rejected("id closing its XML element" MYSLETKA_APP_ID "org.x.App</id>" "${id_kind}")
+expect_rejected("id with a line break" MYSLETKA_APP_ID "org.x.App${newline}Exec=x" "${id_kind}")
+expect_rejected("id too long for a bus name" MYSLETKA_APP_ID "org.${long_element}a" "${id_kind}")
+expect_rejected("empty id" MYSLETKA_APP_ID "" "${id_kind}")
+
 expect_accepted("defaults" "${good_name}" "${good_email}" "${good_web}")
+expect_accepted("an id of the longest length" "${good_name}" "${good_email}" "${good_web}"
+                MYSLETKA_APP_ID "org.${long_element}")
+expect_accepted("an id with digits and underscores" "${good_name}" "${good_email}" "${good_web}"
+                MYSLETKA_APP_ID "io.github.some_user.App_2")
 expect_accepted("an address with a port" "${good_name}" "${good_email}" "${good_web}"
                 MYSLETKA_SCREENSHOTS "127.0.0.1:8443/mysletka/screenshots")
 expect_accepted("a host with a port" "${good_name}" "${good_email}" "${good_web}"

@@ -15,7 +15,7 @@ function(newest_entry file pattern prefix)
 endfunction()
 
 set(changelog packaging/changelog)
-set(metainfo resources/org.example.Mysletka.metainfo.xml.in)
+set(metainfo resources/mysletka.metainfo.xml.in)
 newest_entry(${changelog} "^mysletka \\(([^)]+)\\)" debian)
 # The newest entry ends with the first trailer line: " -- Name <mail>  Tue, 15 Dec 2026 ...".
 file(READ ${SOURCE_DIR}/${changelog} text)
