@@ -1,0 +1,73 @@
+"""The program under test: its process, its output and the rule that it
+prints nothing in normal use."""
+import os
+import re
+import signal
+import subprocess
+
+from .wait import wait_for
+
+APP_ID = "org.example.Mysletka"
+TITLE = os.environ.get("MYSLETKA_TITLE") or "Мыслетка v" + os.environ.get("MYSLETKA_VERSION", "")
+# The main window's title as a whole-title pattern.
+TITLE_RE = "^" + re.escape(TITLE) + "$"
+
+# What may show in the program's output, each whole line, with its reason.
+ALLOWED = [
+    # A Wayland protocol trace (WAYLAND_DEBUG), asked for by a test.
+    re.compile(r"\[ *[0-9]+\.[0-9]+\] .*"),
+]
+
+
+class Program:
+    def __init__(self, session, driver, binary, args=(), env=None, log="program.log", command=None):
+        self.session, self.driver, self.binary = session, driver, binary
+        self.log_path = session.path(log)
+        environment = dict(session.env)
+        environment.update(driver.env())
+        environment.update(env or {})
+        self.process = session.spawn(command or [binary, *args], log, env=environment)
+        self.pid = self.process.pid
+        self.checked = False
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def main_window(self, timeout=30):
+        """The main window once the desktop lists it, else a failure."""
+        window = wait_for(lambda: self.driver.window(TITLE_RE), timeout)
+        assert window, f"the main window did not appear on {self.driver.name}"
+        return window
+
+    def wait_exit(self, timeout=10):
+        """The exit status once the program has ended, else None."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def terminate(self):
+        """SIGTERM; the exit status (a program that does not end fails)."""
+        self.process.send_signal(signal.SIGTERM)
+        status = self.wait_exit(10)
+        assert status is not None, "SIGTERM did not end the program"
+        return status
+
+    def output(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def unexpected_output(self):
+        return [line for line in self.output().splitlines() if not any(a.fullmatch(line) for a in ALLOWED)]
+
+    def check_output(self):
+        """Fails on any line the program printed but for those allowed."""
+        self.checked = True
+        assert "qt.qpa.xcb: internal error" not in self.output(), "the program reported xcb internal errors"
+        unexpected = self.unexpected_output()
+        assert not unexpected, "the program printed:\n" + "\n".join(unexpected)
+
+    def stop(self):
+        if self.alive():
+            self.process.kill()
+            self.process.wait()
