@@ -106,8 +106,8 @@ def launch(request, session, binary):
     nothing) unless the test checked it; on a failure it is shown."""
     started = []
 
-    def start(driver, *args, env=None, command=None, log=None):
-        program = Program(session, driver, binary, args, env=env, command=command,
+    def start(driver, *args, env=None, command=None, log=None, cwd=None):
+        program = Program(session, driver, binary, args, env=env, command=command, cwd=cwd,
                           log=log or ("program.log" if not started else f"program-{len(started) + 1}.log"))
         started.append(program)
         return program

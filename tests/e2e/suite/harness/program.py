@@ -20,13 +20,13 @@ ALLOWED = [
 
 
 class Program:
-    def __init__(self, session, driver, binary, args=(), env=None, log="program.log", command=None):
+    def __init__(self, session, driver, binary, args=(), env=None, log="program.log", command=None, cwd=None):
         self.session, self.driver, self.binary = session, driver, binary
         self.log_path = session.path(log)
         environment = dict(session.env)
         environment.update(driver.env())
         environment.update(env or {})
-        self.process = session.spawn(command or [binary, *args], log, env=environment)
+        self.process = session.spawn(command or [binary, *args], log, env=environment, cwd=cwd)
         self.pid = self.process.pid
         self.checked = False
 
