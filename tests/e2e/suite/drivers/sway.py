@@ -108,12 +108,15 @@ class Sway(Driver):
         subprocess.run(["grim", path], env=self.tool_env(), check=True, capture_output=True)
 
     def start_pointer(self):
+        if self.pointer is not None:
+            return
         """The virtual pointer, there before a program starts (a client binds
         the seat's pointer when it starts)."""
         helper = os.environ.get("MYSLETKA_VPOINTER")
         assert helper and os.access(helper, os.X_OK), f"no virtual pointer helper at {helper}"
         self.pointer = subprocess.Popen([helper, *map(str, self.logical)], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True, env=self.tool_env())
+                                        stdout=subprocess.PIPE, text=True, env=self.tool_env(),
+                                        start_new_session=True)
         self.session.processes.append(self.pointer)
         assert self.pointer.stdout.readline().strip() == "ok", "the virtual pointer did not start"
 

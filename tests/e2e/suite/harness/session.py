@@ -123,13 +123,16 @@ class Session:
                 try:
                     os.killpg(process.pid, signal.SIGTERM)
                 except ProcessLookupError:
-                    pass
+                    process.terminate()
         deadline = time.monotonic() + 5
         for process in self.processes:
             try:
                 process.wait(max(0.1, deadline - time.monotonic()))
             except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    process.kill()
                 process.wait()
         if not self.keep and not self.failed:
             shutil.rmtree(self.tmp, ignore_errors=True)
