@@ -13,6 +13,9 @@ from harness.wait import wait_for
 
 from .base import Driver, Unavailable, Window
 
+# The helpers beside the scripts.
+HELPERS = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
 
 class Sway(Driver):
     name = "sway"
@@ -147,3 +150,42 @@ class Sway(Driver):
 
     def type_text(self, text):
         subprocess.run(["wtype", text], env=self.tool_env(), check=True)
+
+    def start_keyboard(self):
+        """A keyboard for the seat from now on. A short-lived virtual one
+        (each wtype run) would be gone before a client has bound its
+        keyboard; one that lives for the whole test gives the seat a keyboard
+        from the start."""
+        self.session.spawn(["wtype", "-s", "600000"], "keyboard.log", env=self.tool_env())
+
+    # --- a launcher's token
+    def start_launcher(self):
+        """The launcher of token_launcher.py: a GTK window that obtains
+        tokens as GTK programs do, with the serial of its last key press."""
+        env = dict(self.tool_env(), NO_AT_BRIDGE="1")
+        env.pop("QT_QPA_PLATFORM")
+        self.launcher = subprocess.Popen(["/usr/bin/python3", os.path.join(HELPERS, "token_launcher.py")],
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env,
+                                         stderr=open(self.session.path("launcher.log"), "w"), start_new_session=True)
+        self.session.processes.append(self.launcher)
+        self._launcher_says("mapped")
+
+    def _launcher_says(self, word):
+        import select
+        ready, _, _ = select.select([self.launcher.stdout], [], [], 20)
+        assert ready, f"the launcher did not answer ({word}): {self.session.log('launcher.log')}"
+        said, _, rest = self.launcher.stdout.readline().rstrip("\n").partition(" ")
+        assert said == word, f"the launcher said '{said} {rest}', not {word}: {self.session.log('launcher.log')}"
+        return rest
+
+    def launcher_token(self):
+        """A token for the launcher's own key press, with the launcher focused
+        (as a launcher has one on the reader's key press)."""
+        self.focus("^launcher$")
+        assert wait_for(lambda: self.focused() and self.focused().title == "launcher", 5), \
+            "the launcher did not get the focus"
+        self.key("space")
+        self._launcher_says("key")
+        self.launcher.stdin.write("token\n")
+        self.launcher.stdin.flush()
+        return self._launcher_says("token")

@@ -71,3 +71,35 @@ class Program:
         if self.alive():
             self.process.kill()
             self.process.wait()
+
+
+def programs_on(env):
+    """The pids of the running programs started with this display and
+    runtime folder (env: what a program there gets). Its name alone may be
+    another test's too, in a runtime folder of its own."""
+    wanted = {f"{k}={env[k]}".encode() for k in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "DISPLAY") if k in env}
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if not f.read().startswith("mysletka"):
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if wanted <= set(f.read().split(b"\0")):
+                    found.append(int(pid))
+        except OSError:  # (a start that is just ending may be gone by now)
+            continue
+    return sorted(found)
+
+
+def start_again(session, driver, binary, **launch_variables):
+    """The program started again with those launch variables (and no
+    others); it must hand over and end with status 0 within 10 s, printing
+    nothing."""
+    env = dict(session.env, **driver.env(), **launch_variables)
+    result = subprocess.run(["timeout", "10", binary], env=env, capture_output=True, text=True,
+                            stdin=subprocess.DEVNULL)
+    described = " ".join(f"{k}={v}" for k, v in launch_variables.items()) or "no token"
+    assert result.returncode == 0, f"the second start ({described}) ended with status {result.returncode}"
+    printed = (result.stdout + result.stderr).strip()
+    assert not printed, f"the second start ({described}) printed: {printed}"
