@@ -13,9 +13,6 @@ from .xorg import start_xvfb
 class IceWM(Driver):
     name = "icewm"
     tools = ("Xvfb", "xdpyinfo", "xdotool", "xprop", "xwininfo", "xmodmap", "import", "icewm")
-    cannot = {
-        "launcher_token": "an X desktop's startup ids are not tokens the desktop checks",
-    }
 
     def start(self):
         w, h = self.screen

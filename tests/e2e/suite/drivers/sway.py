@@ -21,9 +21,7 @@ class Sway(Driver):
     name = "sway"
     tools = ("sway", "swaymsg", "grim", "setpriv")
     cannot = {
-        "work_area": "sway has no panels here: the work area is the output",
         "tray": "no bar runs on the headless sway: tests bring a stand-in notification host",
-        "frames": "sway draws no frames here (default_border none)",
     }
 
     def __init__(self, session, screen=(1024, 768), scale=1, config=()):

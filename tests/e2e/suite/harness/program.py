@@ -8,7 +8,20 @@ import subprocess
 from .wait import wait_for
 
 APP_ID = "org.example.Mysletka"
-TITLE = os.environ.get("MYSLETKA_TITLE") or "Мыслетка v" + os.environ.get("MYSLETKA_VERSION", "")
+
+
+def _version():
+    """The program's version as CTest passes it from the build; read from
+    project() in CMakeLists.txt when the suite runs on its own."""
+    if os.environ.get("MYSLETKA_VERSION"):
+        return os.environ["MYSLETKA_VERSION"]
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../../CMakeLists.txt")
+    with open(top) as f:
+        found = re.search(r"^project\(mysletka VERSION ([0-9.]+)", f.read(), re.M)
+    return found[1] if found else ""
+
+
+TITLE = os.environ.get("MYSLETKA_TITLE") or "Мыслетка v" + _version()
 # The main window's title as a whole-title pattern.
 TITLE_RE = "^" + re.escape(TITLE) + "$"
 
