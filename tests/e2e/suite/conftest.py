@@ -2,8 +2,9 @@
 parametrised where a behaviour belongs to every desktop), and the program.
 
 Run from CTest (tests/e2e/CMakeLists.txt), which sets MYSLETKA_BINARY and the
-rest; or by hand: MYSLETKA_BINARY=build/dev/reader/mysletka pytest-3 -k name
-tests/e2e/suite. E2E_KEEP=1 keeps each test's folder.
+rest; or by hand: MYSLETKA_BINARY=build/dev/reader/mysletka /usr/bin/python3
+tests/e2e/suite/run.py tests/e2e/suite -k name. E2E_KEEP=1 keeps each test's
+folder.
 """
 import os
 import sys
