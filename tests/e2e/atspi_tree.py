@@ -1,13 +1,16 @@
 """What the AT-SPI test scripts share: finding the program's accessible
 application by its process, walking a tree, and failing with a message."""
-import sys
 
 import pyatspi
 
 
+class Failure(SystemExit):
+    """What a check found. Uncaught, it ends a script with status 1 and its
+    message on stderr; the suite (tests/e2e/suite) catches it."""
+
+
 def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
+    raise Failure("FAIL: " + message)
 
 
 def application(pid):

@@ -37,9 +37,8 @@ def read_ppm(path, crop):
     return width, height, [tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3)]
 
 
-def main():
-    beneath_path, shot_path = sys.argv[1], sys.argv[2]
-    ax, ay, scale = int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
+def check(beneath_path, shot_path, ax, ay, scale):
+    """(True, what it found) when the shape is right, else (False, what is wrong)."""
     margin = 4
     left, top = ax + round(133 * scale) - margin, ay + round(119 * scale) - margin
     width, height = round(275 * scale) + 2 * margin, round(181 * scale) + 2 * margin
@@ -47,7 +46,7 @@ def main():
     w, h, beneath = read_ppm(beneath_path, crop)
     w2, h2, shot = read_ppm(shot_path, crop)
     if (w, h) != (w2, h2) or (w, h) != (width, height):
-        sys.exit("the screenshots do not cover %s" % crop)
+        return False, "the screenshots do not cover %s" % crop
 
     a, b = 275 * scale / 2, 181 * scale / 2
     cx, cy = margin + a, margin + b
@@ -81,8 +80,15 @@ def main():
                 if pixel != LIME:
                     bad.append("%d,%d inside is %s" % (x - margin, y - margin, pixel))
     if bad:
-        sys.exit("%d of %d pixels wrong: %s" % (len(bad), outside + inside, "; ".join(bad[:6])))
-    print("ok: %d pixels outside as beneath, %d inside lime" % (outside, inside))
+        return False, "%d of %d pixels wrong: %s" % (len(bad), outside + inside, "; ".join(bad[:6]))
+    return True, "ok: %d pixels outside as beneath, %d inside lime" % (outside, inside)
+
+
+def main():
+    ok, found = check(sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5]))
+    if not ok:
+        sys.exit(found)
+    print(found)
 
 
 if __name__ == "__main__":

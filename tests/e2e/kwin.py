@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Talks to a KWin the tests started (lib.sh's start_kwin).
+"""Talks to a KWin the tests started (lib.sh's start_kwin, the suite's KWin
+driver).
 
 usage: kwin.py LOG script JS      runs JS (a function body) as a KWin script and
                                   prints what it returns as JSON; LOG is KWin's
@@ -18,9 +19,6 @@ import uuid
 
 import dbus
 
-bus = dbus.SessionBus()
-log, command, argument = sys.argv[1], sys.argv[2], sys.argv[3]
-
 
 # KWin 6 calls the window list windowList() and the active window activeWindow;
 # KWin 5 clientList() and activeClient.
@@ -32,7 +30,13 @@ function activate(w) { if (kwin6) workspace.activeWindow = w; else workspace.act
 """
 
 
-def run_script(body):
+class NoAnswer(Exception):
+    pass
+
+
+def run_script(log, body, bus=None):
+    """What the function body BODY returns, as JSON text (LOG: KWin's output)."""
+    bus = bus or dbus.SessionBus()
     marker = "mysletka-" + uuid.uuid4().hex
     with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as f:
         f.write(PRELUDE)
@@ -50,13 +54,14 @@ def run_script(body):
                     if marker + " " in line:
                         return line.split(marker + " ", 1)[1].strip()
             time.sleep(0.05)
-        sys.exit("the KWin script gave no answer")
+        raise NoAnswer("the KWin script gave no answer")
     finally:
         scripting.unloadScript(marker)
         os.unlink(path)
 
 
-def screenshot(path):
+def screenshot(path, bus=None):
+    bus = bus or dbus.SessionBus()
     read_end, write_end = os.pipe()
     shooter = dbus.Interface(bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
                              "org.kde.KWin.ScreenShot2")
@@ -71,9 +76,19 @@ def screenshot(path):
                     "-alpha", "off", path], input=rows, check=True)
 
 
-if command == "script":
-    print(run_script(argument))
-elif command == "screenshot":
-    screenshot(argument)
-else:
-    sys.exit("unknown command " + command)
+def main(argv):
+    log, command, argument = argv[1], argv[2], argv[3]
+    if command == "script":
+        try:
+            print(run_script(log, argument))
+        except NoAnswer as e:
+            return str(e)
+    elif command == "screenshot":
+        screenshot(argument)
+    else:
+        return "unknown command " + command
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

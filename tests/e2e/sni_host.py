@@ -160,17 +160,21 @@ def serve(log_path):
         del name
 
 
+class NoItem(Exception):
+    pass
+
+
 def registered_items(bus):
     watcher = bus.get_object(WATCHER, WATCHER_PATH)
     return [str(i) for i in watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
                                         dbus_interface=PROPERTIES)]
 
 
-def call(method, token=None):
-    bus = dbus.SessionBus()
+def call(method, token=None, bus=None):
+    bus = bus or dbus.SessionBus()
     items = registered_items(bus)
     if not items:
-        sys.exit("sni_host: no item registered to call %s on" % method)
+        raise NoItem("sni_host: no item registered to call %s on" % method)
     for item in items:
         name, _, path = item.partition("/")
         proxy = bus.get_object(name, "/" + path, introspect=False)
@@ -179,11 +183,11 @@ def call(method, token=None):
         getattr(proxy, method)(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM, timeout=10)
 
 
-def ping():
-    bus = dbus.SessionBus()
+def ping(bus=None):
+    bus = bus or dbus.SessionBus()
     items = registered_items(bus)
     if not items:
-        sys.exit("sni_host: no item registered to read from")
+        raise NoItem("sni_host: no item registered to read from")
     for item in items:
         name, _, path = item.partition("/")
         proxy = bus.get_object(name, "/" + path, introspect=False)
@@ -247,6 +251,13 @@ def choose(label):
 
 
 def main():
+    try:
+        command()
+    except NoItem as e:
+        sys.exit(str(e))
+
+
+def command():
     if len(sys.argv) == 3 and sys.argv[1] == "serve":
         serve(sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "items":

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A long random walk through the running program, as a reader would click it.
 
-Started by test_soak.sh once the desktop and the program are up. Environment:
-DISPLAY, PROGRAM_PID, MAIN_WINDOW, PROGRAM_HOME, STEPS, SEED, and a session bus
-with the accessibility bus on it. Each step is one small episode (a page
+Run by the suite's test_soak.py (walk()) once the desktop and the program
+are up, with DISPLAY set to the desktop's and a session bus with the
+accessibility bus on it. Each step is one small episode (a page
 switch by mouse or keyboard, a search that hits, misses or has no text, a
 chooser, the tray, the tray with a dialog open, the about window) that ends
 with no dialog open; after it the walk checks what a user can see: the process
@@ -21,8 +21,9 @@ import os
 import random
 import re
 import subprocess
-import sys
 import time
+
+from atspi_tree import application, descendants
 
 SCREEN_W, SCREEN_H = 1024, 768
 MAIN_POS = (237, 138)
@@ -52,7 +53,7 @@ VIEW_NAMES = {PAGE1: "Афоризмы, страница 1", PAGE2: "Афори�
               LAWS: "Дурацкие законы"}
 SWITCHES = {"Следующая страница": PAGE2, "Предыдущая страница": PAGE1,
             "Перейти на вкладку Дурацкие законы": LAWS, "Перейти на вкладку Мыслетка": PAGE1}
-MAIN_NAME = os.environ["MYSLETKA_TITLE"]
+MAIN_NAME = os.environ.get("MYSLETKA_TITLE", "")
 
 
 class Failure(Exception):
@@ -124,20 +125,10 @@ class Accessibility:
         self.app.clear_cache()
 
     def find_app(self):
-        for app in self.at.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == self.pid:
-                    return app
-            except Exception:  # an application that went away while we looked
-                continue
-        return None
+        return application(self.pid)
 
     def nodes(self, node):
-        for child in node:
-            if child is None:
-                continue
-            yield child
-            yield from self.nodes(child)
+        return descendants(node)
 
     def focused(self):
         """(window, node) for each control that says it has the keyboard focus.
@@ -677,57 +668,42 @@ class Walk:
         self.counts[what] = self.counts.get(what, 0) + 1
 
 
-def main():
-    pid = int(os.environ["PROGRAM_PID"])
-    main_window = os.environ["MAIN_WINDOW"]
-    home = os.environ["PROGRAM_HOME"]
-    steps = int(os.environ.get("STEPS", "150"))
-    seed = int(os.environ.get("SEED") or random.SystemRandom().randrange(1 << 31))
-    print(f"soak: SEED={seed} STEPS={steps}", flush=True)
-    episodes = [(lambda: walk.step_navigate(), 25, "navigate"),
-                (lambda: walk.step_keyboard(), 15, "keyboard"),
-                (lambda: walk.step_search(), 20, "search"),
-                (lambda: walk.step_empty_search(), 4, "empty search"),
-                (lambda: walk.step_chooser(FONT, "Шрифт"), 6, "font"),
-                (lambda: walk.step_chooser(COLOUR, "Выбор цвета"), 6, "colour"),
-                (lambda: walk.step_tray(), 7, "tray"),
-                (lambda: walk.step_tray_with_dialog(), 8, "tray with a dialog"),
-                (lambda: walk.step_about(), 9, "about")]
+def walk(pid, main_window, home, steps, seed, say=print):
+    """The walk of STEPS episodes from SEED; what it measured (resident
+    memory at step 100 and at the end, in KiB, and how often each episode
+    ran). Raises Failure with where it failed and how to replay it."""
+    say(f"soak: SEED={seed} STEPS={steps}")
+    episodes = [(lambda: walker.step_navigate(), 25, "navigate"),
+                (lambda: walker.step_keyboard(), 15, "keyboard"),
+                (lambda: walker.step_search(), 20, "search"),
+                (lambda: walker.step_empty_search(), 4, "empty search"),
+                (lambda: walker.step_chooser(FONT, "Шрифт"), 6, "font"),
+                (lambda: walker.step_chooser(COLOUR, "Выбор цвета"), 6, "colour"),
+                (lambda: walker.step_tray(), 7, "tray"),
+                (lambda: walker.step_tray_with_dialog(), 8, "tray with a dialog"),
+                (lambda: walker.step_about(), 9, "about")]
     started = time.monotonic()
     rss100 = None
     step = 0
-    walk = None
+    walker = None
     try:
-        walk = Walk(pid, main_window, seed, home)
-        walk.calibrate()
-        walk.check()
+        walker = Walk(pid, main_window, seed, home)
+        walker.calibrate()
+        walker.check()
         for step in range(1, steps + 1):
-            action, _, name = walk.rng.choices(episodes, weights=[e[1] for e in episodes])[0]
+            action, _, name = walker.rng.choices(episodes, weights=[e[1] for e in episodes])[0]
             action()
-            walk.counted(name)
-            walk.check()
+            walker.counted(name)
+            walker.check()
             if step == min(100, steps):
-                rss100 = walk.rss_kib()
-                print(f"soak: step {step}, RSS {rss100} KiB", flush=True)
+                rss100 = walker.rss_kib()
+                say(f"soak: step {step}, RSS {rss100} KiB")
             if step % 500 == 0:
-                print(f"soak: step {step}, {time.monotonic() - started:.0f} s, "
-                      f"RSS {walk.rss_kib()} KiB", flush=True)
+                say(f"soak: step {step}, {time.monotonic() - started:.0f} s, RSS {walker.rss_kib()} KiB")
     except Failure as failure:
-        print(f"soak: step {step} ({walk.page if walk else 'start'}): {failure}; "
-              f"replay with SEED={seed}",
-              file=sys.stderr, flush=True)
-        return 1
-    rss_end = walk.rss_kib()
-    elapsed = time.monotonic() - started
-    print(f"soak: {steps} steps in {elapsed:.0f} s; RSS {rss100} KiB at step {min(100, steps)}, "
-          f"{rss_end} KiB at the end; tray double-click retries {walk.tray_retries}", flush=True)
-    print("soak: " + ", ".join(f"{k} {v}" for k, v in sorted(walk.counts.items())), flush=True)
-    if rss_end - rss100 >= 2048:
-        print(f"soak: resident memory grew by {rss_end - rss100} KiB; replay with SEED={seed}",
-              file=sys.stderr, flush=True)
-        return 1
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+        raise Failure(f"step {step} ({walker.page if walker else 'start'}): {failure}; replay with SEED={seed}")
+    rss_end = walker.rss_kib()
+    say(f"soak: {steps} steps in {time.monotonic() - started:.0f} s; RSS {rss100} KiB at step {min(100, steps)}, "
+        f"{rss_end} KiB at the end; tray double-click retries {walker.tray_retries}")
+    say("soak: " + ", ".join(f"{k} {v}" for k, v in sorted(walker.counts.items())))
+    return {"rss_at_100": rss100, "rss_at_end": rss_end, "counts": dict(walker.counts)}
