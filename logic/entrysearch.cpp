@@ -4,6 +4,7 @@
 #include "logic/findstep.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 #include <QStringView>
 
@@ -96,6 +97,33 @@ bool isSpaceChar(QChar c)
     return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u00a0';
 }
 
+// A letter or a digit, where words are split. The pages' own letters
+// (Latin, Cyrillic) are told without Qt's character tables.
+bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    if (u >= 0x0400 && u <= 0x052f)
+        return u < 0x0482 || u >= 0x048a; // not the Cyrillic signs between
+    return c.isLetterOrNumber();
+}
+
+// Calls f(start, length) for each run of letters and digits in text.
+template <typename F> void forEachWord(QStringView text, F &&f)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && !isWordChar(text[i]))
+            ++i;
+        const qsizetype begin = i;
+        while (i < text.size() && isWordChar(text[i]))
+            ++i;
+        if (i > begin)
+            f(begin, i - begin);
+    }
+}
+
 } // namespace
 
 QStringList searchTerms(const QStringList &words)
@@ -129,9 +157,11 @@ std::array<QStringList, std::size(AllReaderPages)> builtInPages()
 }
 } // namespace
 
-EntryIndex::EntryIndex() : EntryIndex(builtInPages()) {}
+EntryIndex::EntryIndex(const WordStemmer *stemmer) : EntryIndex(builtInPages(), stemmer) {}
 
-EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> &pageLines)
+EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> &pageLines,
+                       const WordStemmer *stemmer)
+    : m_stemmer(stemmer)
 {
     for (const TReaderPage page : AllReaderPages) {
         const QStringList &lines = pageLines[page];
@@ -163,9 +193,67 @@ EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> 
         m_entries[page] = withoutHeadings(page, lines, all);
         m_lowered[page] = lowered(full);
     }
+    if (m_stemmer)
+        indexWords();
 }
 
-EntryIndex::EntryIndex(const EntryIndexData &builtIn)
+void EntryIndex::indexWords()
+{
+    // Every word of every entry stemmed; then the stems sorted and numbered,
+    // and each one's words listed in page order.
+    QList<QString> stems;
+    QHash<QString, qsizetype> seen;
+    std::array<std::vector<qsizetype>, std::size(AllReaderPages)> wordStem;
+    for (const TReaderPage page : AllReaderPages) {
+        const QStringView text(m_lowered[page]);
+        for (const PageEntry &entry : m_entries[page])
+            forEachWord(text.mid(entry.start, entry.length), [&](qsizetype at, qsizetype length) {
+                const QString stem = m_stemmer->stem(text.mid(entry.start + at, length));
+                auto it = seen.find(stem);
+                if (it == seen.end()) {
+                    it = seen.insert(stem, stems.size());
+                    stems.append(stem);
+                }
+                m_ownWords[page].push_back(IndexWord{int(entry.start + at), int(length), 0});
+                wordStem[page].push_back(*it);
+            });
+    }
+    std::vector<qsizetype> order(std::size_t(stems.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return stems[a] < stems[b]; });
+    std::vector<int> number(order.size());
+    m_ownStemOffsets.push_back(0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        number[std::size_t(order[i])] = int(i);
+        m_ownStemText += stems[order[i]];
+        m_ownStemOffsets.push_back(quint32(m_ownStemText.size()));
+    }
+    std::vector<std::vector<quint32>> byStem(order.size());
+    for (const TReaderPage page : AllReaderPages) {
+        std::vector<IndexWord> &words = m_ownWords[page];
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            words[w].stem = number[std::size_t(wordStem[page][w])];
+            byStem[std::size_t(words[w].stem)].push_back(quint32(page) << 24 | quint32(w));
+        }
+        m_words[page] = words.data();
+        m_wordCount[page] = qsizetype(words.size());
+    }
+    m_ownPostingStart.push_back(0);
+    for (const std::vector<quint32> &list : byStem) {
+        m_ownPostings.insert(m_ownPostings.end(), list.begin(), list.end());
+        m_ownPostingStart.push_back(quint32(m_ownPostings.size()));
+    }
+    m_stemText = m_ownStemText;
+    m_stemOffsets = m_ownStemOffsets.data();
+    m_stemCount = qsizetype(order.size());
+    m_postingStart = m_ownPostingStart.data();
+    m_postings = m_ownPostings.data();
+}
+
+EntryIndex::EntryIndex(const EntryIndexData &builtIn, const WordStemmer *stemmer)
+    : m_stemmer(stemmer)
 {
     for (const TReaderPage page : AllReaderPages) {
         // The compiled-in texts themselves: nothing is copied or lowered here.
@@ -176,7 +264,84 @@ EntryIndex::EntryIndex(const EntryIndexData &builtIn)
         m_entries[page] = QList<PageEntry>(builtIn.entries[page],
                                            builtIn.entries[page] + builtIn.entryCount[page]);
         m_checkSums[page] = builtIn.checkSums[page];
+        m_words[page] = builtIn.words[page];
+        m_wordCount[page] = builtIn.wordCount[page];
     }
+    m_stemText = QStringView(builtIn.stemText.data(), qsizetype(builtIn.stemText.size()));
+    m_stemOffsets = builtIn.stemOffsets;
+    m_stemCount = builtIn.stemCount;
+    m_postingStart = builtIn.postingStart;
+    m_postings = builtIn.postings;
+}
+
+std::span<const IndexWord> EntryIndex::words(TReaderPage page) const
+{
+    return {m_words[page], std::size_t(m_wordCount[page])};
+}
+
+QStringView EntryIndex::stemAt(qsizetype i) const
+{
+    return m_stemText.mid(m_stemOffsets[i], m_stemOffsets[i + 1] - m_stemOffsets[i]);
+}
+
+std::span<const quint32> EntryIndex::postings(qsizetype stem) const
+{
+    return {m_postings + m_postingStart[stem],
+            std::size_t(m_postingStart[stem + 1] - m_postingStart[stem])};
+}
+
+qsizetype EntryIndex::stemNumber(QStringView stem) const
+{
+    qsizetype low = 0;
+    qsizetype high = m_stemCount;
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        const int order = stemAt(mid).compare(stem);
+        if (order == 0)
+            return mid;
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return -1;
+}
+
+std::vector<EntryIndex::FormHit> EntryIndex::formHits(QStringView needle) const
+{
+    std::vector<FormHit> hits;
+    if (!m_stemmer || m_stemCount == 0)
+        return hits;
+    // The term's own words, each stemmed once: a term too long for any word
+    // of the pages is stemmed not at all.
+    qsizetype stems[MaxFormTermWords];
+    qsizetype count = 0;
+    bool usable = true;
+    forEachWord(needle, [&](qsizetype at, qsizetype length) {
+        if (!usable || count == MaxFormTermWords || length > MaxFormWordLength) {
+            usable = false;
+            return;
+        }
+        stems[count++] = stemNumber(m_stemmer->stem(needle.mid(at, length)));
+        usable = stems[count - 1] >= 0;
+    });
+    if (!usable || count == 0)
+        return hits;
+    for (const quint32 posting : postings(stems[0])) {
+        const int page = int(posting >> 24);
+        const qsizetype w = qsizetype(posting & 0xffffff);
+        if (w + count > m_wordCount[page])
+            continue;
+        const IndexWord *words = m_words[page] + w;
+        bool all = true;
+        for (qsizetype n = 1; all && n < count; ++n)
+            all = words[n].stem == stems[n];
+        if (all)
+            hits.push_back(
+                FormHit{page, words[0].start,
+                        words[count - 1].start + words[count - 1].length - words[0].start});
+    }
+    return hits;
 }
 
 quint16 EntryIndex::checkSum(const PageEntry &entry) const
@@ -201,10 +366,11 @@ const QList<PageEntry> &EntryIndex::entries(TReaderPage page) const
 
 QList<EntryMatch> EntryIndex::find(const QStringList &words) const
 {
-    QList<EntryMatch> result;
+    QList<EntryMatch> byForms; // every term as a word form
+    QList<EntryMatch> inside;  // a term only inside the text
     const QStringList terms = searchTerms(words);
     if (terms.isEmpty())
-        return result;
+        return byForms;
     // Ten thousand copies of a word cost what one does. (Not by
     // removeDuplicates: its tracker reads in a part of the C++ library that a
     // desktop search's answer needs for nothing else.)
@@ -219,37 +385,95 @@ QList<EntryMatch> EntryIndex::find(const QStringList &words) const
     }
     // Ten thousand words would cost each candidate entry as many scans.
     if (needles.size() > MaxSearchTerms)
-        return result;
+        return byForms;
+    std::vector<std::vector<FormHit>> forms;
+    for (const QString &needle : needles)
+        forms.push_back(formHits(needle));
+    // Whether the hits hold one inside the entry: they are in page order.
+    const auto holdsForm = [](const std::vector<FormHit> &hits, const PageEntry &entry) {
+        const auto at = std::lower_bound(
+            hits.begin(), hits.end(), entry, [](const FormHit &h, const PageEntry &e) {
+                return h.page != int(e.page) ? h.page < int(e.page) : h.start < e.start;
+            });
+        return at != hits.end() && at->page == int(entry.page) &&
+               at->start + at->length <= entry.start + entry.length;
+    };
     const QString &first = needles.first();
+    const std::vector<FormHit> &firstForms = forms.front();
+    auto hit = firstForms.begin();
     for (const TReaderPage page : AllReaderPages) {
-        // One scan of the page for the first term; the entries are in order,
-        // so each hit is matched to its entry by walking along them.
+        // One scan of the page for the first term, and its word forms in
+        // order; the entries are in order, so each is matched to its entry by
+        // walking along them.
         const QStringView text(m_lowered[page]);
         const QList<PageEntry> &entries = m_entries[page];
-        qsizetype e = 0;
+        const qsizetype n = entries.size();
+        const auto endOf = [&entries](qsizetype e) { return entries[e].start + entries[e].length; };
+        // at, the next occurrence, in entry se (n: none left).
+        qsizetype se = 0;
         qsizetype at = indexIn(text, first, 0);
-        while (at >= 0 && e < entries.size()) {
-            while (e < entries.size() && entries[e].start + entries[e].length < at + first.size())
-                ++e;
-            if (e == entries.size())
-                break;
-            const PageEntry &entry = entries[e];
-            if (at < entry.start) { // a heading's or a separator's
-                at = indexIn(text, first, entry.start);
-                continue;
+        const auto settleText = [&] {
+            while (at >= 0) {
+                while (se < n && endOf(se) < at + first.size())
+                    ++se;
+                if (se == n)
+                    break;
+                if (at >= entries[se].start)
+                    return;
+                at = indexIn(text, first, entries[se].start); // a heading's or a separator's
             }
+            se = n;
+        };
+        // hit, the next word form on this page, in entry fe (n: none left).
+        qsizetype fe = 0;
+        const auto pageEnd = std::find_if(hit, firstForms.end(),
+                                          [page](const FormHit &h) { return h.page > int(page); });
+        const auto settleForm = [&] {
+            while (hit != pageEnd) {
+                while (fe < n && endOf(fe) < hit->start + hit->length)
+                    ++fe;
+                if (fe == n)
+                    break;
+                if (hit->start >= entries[fe].start)
+                    return;
+                ++hit;
+            }
+            fe = n;
+        };
+        settleText();
+        settleForm();
+        while (se < n || fe < n) {
+            const qsizetype e = std::min(se, fe);
+            const PageEntry &entry = entries[e];
+            const bool firstAsForm = fe == e;
+            const EntryMatch match = firstAsForm ? EntryMatch{entry, hit->start, hit->length}
+                                                 : EntryMatch{entry, int(at), int(first.size())};
             const QStringView body = text.mid(entry.start, entry.length);
             bool all = true;
-            for (qsizetype n = 1; all && n < needles.size(); ++n)
-                all = body.contains(needles[n]);
+            bool allForms = firstAsForm;
+            for (qsizetype k = 1; all && k < needles.size(); ++k) {
+                const bool form = holdsForm(forms[std::size_t(k)], entry);
+                allForms = allForms && form;
+                all = form || body.contains(needles[k]);
+            }
             if (all)
-                result.append(EntryMatch{entry, int(at), int(first.size())});
-            ++e;
-            if (e < entries.size())
-                at = indexIn(text, first, entries[e].start);
+                (allForms ? byForms : inside).append(match);
+            if (se == e) {
+                ++se;
+                at = se < n ? indexIn(text, first, entries[se].start) : -1;
+                settleText();
+            }
+            if (fe == e) {
+                while (hit != pageEnd && hit->start < endOf(e))
+                    ++hit;
+                ++fe;
+                settleForm();
+            }
         }
+        hit = pageEnd;
     }
-    return result;
+    byForms.append(inside);
+    return byForms;
 }
 
 QStringList EntryIndex::lines(const PageEntry &entry) const

@@ -1,7 +1,9 @@
 #include "logic/terminal.h"
 
+#include "logic/builtinindex.h"
 #include "logic/commandline.h"
 #include "logic/entrysearch.h"
+#include "logic/russianstem.h"
 #include "logic/terminalanswer.h"
 #include "logic/terminalentries.h"
 
@@ -28,9 +30,12 @@ int answerFromTerminal(int argc, const char *const argv[])
         return writeOutput(stdout, helpText(language));
     case CommandLineAction::Version:
         return writeOutput(stdout, versionText(language));
-    case CommandLineAction::Find:
-        return answerFind(EntryIndex(), words.data(), commandLine.wordCount, stdout, stderr,
-                          language);
+    case CommandLineAction::Find: {
+        // The pages' index as the build made it: only the words typed are stemmed.
+        const RussianStemmer stemmer;
+        return answerFind(EntryIndex(builtInEntryIndex, &stemmer), words.data(),
+                          commandLine.wordCount, stdout, stderr, language);
+    }
     case CommandLineAction::Random:
         return writeOutput(
             stdout, TerminalEntries::all[randomPick(TerminalEntries::count,

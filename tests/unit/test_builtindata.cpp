@@ -1,9 +1,9 @@
 // What the program takes ready-made for a quick start is what it would
 // compute itself: the lower-case table from Qt's case data, the search
 // provider's index of the pages, and the white space that splits a query.
+#include "logic/builtinindex.h"
 #include "logic/entrysearch.h"
 #include "logic/lowertable.h"
-#include "searchprovider/builtinindex.h"
 
 #include <QTest>
 
