@@ -4,8 +4,11 @@
 #include "logic/builtinindex.h"
 #include "logic/entrysearch.h"
 #include "logic/lowertable.h"
+#include "logic/russianstem.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 class TestBuiltInData : public QObject
 {
@@ -42,8 +45,9 @@ private slots:
 
     void providerIndexIsTheComputedOne()
     {
-        const EntryIndex computed;
-        const EntryIndex built(builtInEntryIndex);
+        const RussianStemmer stemmer;
+        const EntryIndex computed(&stemmer);
+        const EntryIndex built(builtInEntryIndex, &stemmer);
         int entries = 0;
         for (const TReaderPage page : AllReaderPages) {
             QCOMPARE(built.loweredText(page), computed.loweredText(page));
@@ -56,8 +60,18 @@ private slots:
             }
         }
         QVERIFY2(entries > 1000, qPrintable(QString::number(entries)));
+        // The words, their stems and each stem's words.
+        for (const TReaderPage page : AllReaderPages)
+            QVERIFY(std::ranges::equal(built.words(page), computed.words(page)));
+        QCOMPARE(built.stemCount(), computed.stemCount());
+        QVERIFY(built.stemCount() > 1000);
+        for (qsizetype i = 0; i < built.stemCount(); ++i) {
+            QCOMPARE(built.stemAt(i), computed.stemAt(i));
+            QVERIFY(std::ranges::equal(built.postings(i), computed.postings(i)));
+        }
         for (const QStringList &query :
              {QStringList{QStringLiteral("медвед")}, QStringList{QStringLiteral("не")},
+              QStringList{QStringLiteral("медведь")}, QStringList{QStringLiteral("кто-то")},
               QStringList{QStringLiteral("ЗАКОН"), QStringLiteral("штат")}}) {
             const QList<EntryMatch> found = built.find(query);
             QCOMPARE(found, computed.find(query));
