@@ -209,6 +209,7 @@ cmp -s "$TMP/out" "$TMP/want" || { diff "$TMP/want" "$TMP/out" | head >&2; fail 
 expected_entries медведь >"$TMP/typed"
 [ "$(grep -c '^$' "$TMP/want")" -gt "$(grep -c '^$' "$TMP/typed")" ] ||
     fail "--find медведь: no entry that holds another form only"
+echo "ok: --find медведь: $(grep -c "^$" "$TMP/out") blank lines between entries, as медвед"
 for words in "ЗАКОН ШТАТЕ" "в штате алабама" "закон"; do
     read -r -a w <<<"$words"
     run -- --find "${w[@]}"

@@ -122,7 +122,8 @@ query "$WORD" 15
 ROWS=$(krunner_rows)
 grep -q "Activating service name='$APP_ID.SearchProvider' requested by .*comm=\"krunner" "$E2E_TMP/bus.log" ||
     fail "KRunner's query did not make the bus start the provider"
-/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" "$WORD" <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
+# Every row shows a form of the word (штате, штат, штатах).
+/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" штат <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
 import json, sys
 rows, word = json.loads(sys.argv[1]), sys.argv[3]
 with open(sys.argv[2], encoding="utf-8") as f:
@@ -156,7 +157,9 @@ wait_for 30 reader_pid || fail "the activation started no reader"
 PROGRAM_PID=$(reader_pid)
 grep -q "Activating service name='$APP_ID' requested by" "$E2E_TMP/bus.log" || fail "the bus did not start the reader"
 THIRD=$(entry "$WORD" 3)
-wait_for 30 shows_match "$WORD" "$THIRD" || fail "the reader does not show the third entry's match: $(reader_selection)"
+# The form that entry writes, as the find box would have found it.
+FORM=$(/usr/bin/python3 -c 'import re, sys; print(re.search(r"штат\w*", sys.argv[1].lower()).group(0))' "$THIRD")
+wait_for 30 shows_match "$FORM" "$THIRD" || fail "the reader does not show the third entry's match, '$FORM': $(reader_selection)"
 wait_for 10 reader_is true false || fail "the new reader is not the active window: $(reader_window)"
 echo "ok: the third row shown in a new reader, focused"
 # The first key goes on from the match: F3 selects the word's next occurrence,
@@ -164,14 +167,31 @@ echo "ok: the third row shown in a new reader, focused"
 follows() { /usr/bin/python3 "$HERE/atspi_state.py" follows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
 after=$(reader_selection | /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin); print(s[1] + len(s[2]))')
 "$KEYS" 0 0 key $KEY_F3 || fail "no key presses"
-wait_for 10 follows "$WORD" "$after" || fail "the first F3 in a reader started by a result did not select the next '$WORD': $(reader_selection)"
-echo "ok: the first F3 selected the next '$WORD'"
+wait_for 10 follows "$FORM" "$after" || fail "the first F3 in a reader started by a result did not select the next '$FORM': $(reader_selection)"
+echo "ok: the first F3 selected the next '$FORM'"
 
 # ---- The reader covered by another window, then minimised: a result comes
 # with no token (KRunner's Run carries none), so KWin would refuse the reader
 # the focus; the match must be shown and the window brought forward all the same.
 # The find box open beside the reader comes back with it (KWin minimises it
 # with the window), holding the word.
+# Any form of a word: «медведь» lists every entry about bears in --find's
+# order, each row showing the form its entry writes (медведя); a row found by
+# another form selects the form the law writes («аляска» selects «Аляске»).
+BEARS=$(LC_ALL=C.UTF-8 "$BINARY" --find медведь | awk -v RS= 'END { print NR }')
+[ "$BEARS" -gt 1 ] && [ "$BEARS" -lt 15 ] || fail "--find медведь: $BEARS entries"
+query медведь "$BEARS"
+krunner_rows | /usr/bin/python3 -c 'import json, sys
+rows = json.load(sys.stdin)
+bad = [name for name, _, _ in rows if "медвед" not in name.lower()]
+sys.exit("FAIL: rows without a form of медведь: %s" % bad if bad else 0)' ||
+    fail "KRunner's rows for 'медведь' do not show the forms"
+query аляска "$(LC_ALL=C.UTF-8 "$BINARY" --find аляска | awk -v RS= 'END { print NR }')"
+"$KEYS" 0 0 key $KEY_ENTER || fail "no key presses"
+wait_for 30 shows_match аляске "$(entry аляска 1)" ||
+    fail "the result for 'аляска' does not select 'Аляске' in the first law: $(reader_selection)"
+echo "ok: медведь: $BEARS rows with its forms; the result for 'аляска' selected 'Аляске'"
+
 start_launcher
 cover() {
     kwin_script "windows().filter(w => w.caption == 'launcher').forEach(w => {
