@@ -78,8 +78,8 @@ int main(int argc, char *argv[])
     };
     std::printf("three pages: %lld characters; %d rounds\n", static_cast<long long>(characters),
                 rounds);
-    std::printf("%-26s %8s %8s %10s %10s %10s %10s %10s\n", "case", "entries", "matches",
-                "find ns", "inside ns", "floor ns", "find/floor", "find/inside");
+    std::printf("%-26s %8s %8s %10s %10s %10s %10s %10s\n", "case", "entries", "matches", "find ns",
+                "inside ns", "floor ns", "find/floor", "find/inside");
     for (const Case &c : cases) {
         const std::u16string needle = lowered(c.term);
         const qsizetype entries = index.find({c.term}).size();

@@ -31,9 +31,23 @@ int main(int argc, char *argv[])
                          "#include \"logic/builtinindex.h\"\n\n"
                          "#include <iterator>\n\n"
                          "namespace {\n";
-    std::string lowered, entries, sums, counts, words, wordCounts;
+    // The stems' records hold their words' starts in 16 bits.
+    for (const TReaderPage page : AllReaderPages)
+        if (index.loweredText(page).size() > 0x10000) {
+            std::fputs("mysletka_entryindexgen: a page is too long for the stems' records\n",
+                       stderr);
+            return 1;
+        }
+    std::string lowered, entries, sums, counts;
     for (const TReaderPage page : AllReaderPages) {
         const std::string n = std::to_string(int(page));
+        // The stems between the pages' texts, which a query reads whole: the
+        // compiler lays them out in the order written or its reverse, and the
+        // memory a read of the stems brings in overlaps the texts' then.
+        if (page == rpPage2)
+            source += "\nconstexpr quint32 stemTable[] = {" + numbers(index.stemTable()) +
+                      "\n};\nconstexpr quint16 stemRecords[] = {" + numbers(index.stemRecords()) +
+                      "\n};\n";
         source += "\nconstexpr char16_t lowered" + n + "[] = {";
         const QStringView text = index.loweredText(page);
         for (qsizetype i = 0; i < text.size(); ++i)
@@ -49,40 +63,17 @@ int main(int argc, char *argv[])
         source += "};\nconstexpr quint16 sums" + n + "[] = {";
         for (const PageEntry &e : index.entries(page))
             source += std::to_string(index.checkSum(e)) + ",";
-        source += "};\nconstexpr IndexWord words" + n + "[] = {\n";
-        for (const IndexWord &w : index.words(page))
-            source += "    {" + std::to_string(w.start) + ", " + std::to_string(w.length) + ", " +
-                      std::to_string(w.stem) + "},\n";
         source += "};\n";
         sums += "sums" + n + ", ";
-        words += "words" + n + ", ";
-        wordCounts += "std::size(words" + n + "), ";
         lowered +=
             "        std::u16string_view(lowered" + n + ", " + std::to_string(text.size()) + "),\n";
         entries += "entries" + n + ", ";
         counts += "std::size(entries" + n + "), ";
     }
-    // The stems, sorted, and each one's words.
-    std::u16string stemText;
-    std::vector<quint32> stemOffsets{0}, postingStart{0}, postings;
-    for (qsizetype i = 0; i < index.stemCount(); ++i) {
-        const QStringView stem = index.stemAt(i);
-        stemText.append(reinterpret_cast<const char16_t *>(stem.utf16()), std::size_t(stem.size()));
-        stemOffsets.push_back(quint32(stemText.size()));
-        for (const quint32 posting : index.postings(i))
-            postings.push_back(posting);
-        postingStart.push_back(quint32(postings.size()));
-    }
-    std::vector<unsigned> stemUnits(stemText.begin(), stemText.end());
-    source += "\nconstexpr char16_t stemText[] = {" + numbers(stemUnits) +
-              "\n};\nconstexpr quint32 stemOffsets[] = {" + numbers(stemOffsets) +
-              "\n};\nconstexpr quint32 postingStart[] = {" + numbers(postingStart) +
-              "\n};\nconstexpr quint32 postings[] = {" + numbers(postings) + "\n};\n";
     source += "\n} // namespace\n\nconst EntryIndexData builtInEntryIndex = {\n    {\n" + lowered +
-              "    },\n    {" + entries + "},\n    {" + sums + "},\n    {" + counts + "},\n    {" +
-              words + "},\n    {" + wordCounts + "},\n" + "    std::u16string_view(stemText, " +
-              std::to_string(stemText.size()) + "),\n" + "    stemOffsets,\n    " +
-              std::to_string(index.stemCount()) + ",\n" + "    postingStart,\n    postings,\n};\n";
+              "    },\n    {" + entries + "},\n    {" + sums + "},\n    {" + counts + "},\n" +
+              "    stemTable,\n    std::size(stemTable),\n    stemRecords,\n    "
+              "std::size(stemRecords),\n};\n";
 
     std::FILE *out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(source.data(), 1, source.size(), out) != source.size() ||

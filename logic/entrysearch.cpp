@@ -197,25 +197,43 @@ EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> 
         indexWords();
 }
 
+quint32 stemHash(QStringView stem)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : stem) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
 void EntryIndex::indexWords()
 {
-    // Every word of every entry stemmed; then the stems sorted and numbered,
-    // and each one's words listed in page order.
+    // Every word of every entry stemmed (a word too long for a term's word is
+    // left out: no term finds it as a form); then the stems sorted and put in
+    // the table, and each one's words listed in page order.
     QList<QString> stems;
     QHash<QString, qsizetype> seen;
-    std::array<std::vector<qsizetype>, std::size(AllReaderPages)> wordStem;
+    struct Word
+    {
+        qsizetype start;
+        qsizetype length;
+        qsizetype stem;
+    };
+    std::array<std::vector<Word>, std::size(AllReaderPages)> words;
     for (const TReaderPage page : AllReaderPages) {
         const QStringView text(m_lowered[page]);
         for (const PageEntry &entry : m_entries[page])
             forEachWord(text.mid(entry.start, entry.length), [&](qsizetype at, qsizetype length) {
                 const QString stem = m_stemmer->stem(text.mid(entry.start + at, length));
+                if (length > MaxFormWordLength || stem.isEmpty())
+                    return;
                 auto it = seen.find(stem);
                 if (it == seen.end()) {
                     it = seen.insert(stem, stems.size());
                     stems.append(stem);
                 }
-                m_ownWords[page].push_back(IndexWord{int(entry.start + at), int(length), 0});
-                wordStem[page].push_back(*it);
+                words[page].push_back(Word{entry.start + at, length, *it});
             });
     }
     std::vector<qsizetype> order(std::size_t(stems.size()));
@@ -223,33 +241,43 @@ void EntryIndex::indexWords()
         order[i] = qsizetype(i);
     std::sort(order.begin(), order.end(),
               [&](qsizetype a, qsizetype b) { return stems[a] < stems[b]; });
-    std::vector<int> number(order.size());
-    m_ownStemOffsets.push_back(0);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        number[std::size_t(order[i])] = int(i);
-        m_ownStemText += stems[order[i]];
-        m_ownStemOffsets.push_back(quint32(m_ownStemText.size()));
+    // The records, in sorted order; each word's stem is its record.
+    std::vector<int> recordOf(order.size());
+    std::vector<std::array<std::vector<quint16>, std::size(AllReaderPages)>> byStem(order.size());
+    for (const TReaderPage page : AllReaderPages)
+        for (const Word &word : words[page])
+            if (word.start <= 0xffff) // the built-in pages are shorter; the build checks it
+                byStem[std::size_t(word.stem)][page].push_back(quint16(word.start));
+    for (const qsizetype s : order) {
+        const QString &stem = stems[s];
+        const auto &lists = byStem[std::size_t(s)];
+        recordOf[std::size_t(s)] = int(m_ownRecords.size());
+        const auto pages = std::count_if(lists.begin(), lists.end(),
+                                         [](const std::vector<quint16> &l) { return !l.empty(); });
+        m_ownRecords.push_back(quint16(stem.size() << 8 | pages));
+        for (const QChar c : stem)
+            m_ownRecords.push_back(c.unicode());
+        for (const TReaderPage page : AllReaderPages)
+            if (!lists[page].empty()) {
+                m_ownRecords.push_back(quint16(int(page) << 14 | int(lists[page].size())));
+                m_ownRecords.insert(m_ownRecords.end(), lists[page].begin(), lists[page].end());
+            }
     }
-    std::vector<std::vector<quint32>> byStem(order.size());
-    for (const TReaderPage page : AllReaderPages) {
-        std::vector<IndexWord> &words = m_ownWords[page];
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            words[w].stem = number[std::size_t(wordStem[page][w])];
-            byStem[std::size_t(words[w].stem)].push_back(quint32(page) << 24 | quint32(w));
-        }
-        m_words[page] = words.data();
-        m_wordCount[page] = qsizetype(words.size());
+    std::size_t tableSize = 1;
+    while (tableSize < 2 * order.size())
+        tableSize *= 2;
+    m_ownTable.assign(tableSize, StemSlotFree);
+    for (const qsizetype s : order) {
+        const quint32 hash = stemHash(stems[s]);
+        std::size_t i = hash & (tableSize - 1);
+        while (m_ownTable[i] != StemSlotFree)
+            i = (i + 1) & (tableSize - 1);
+        m_ownTable[i] = quint32(recordOf[std::size_t(s)]) << 8 | hash >> 24;
     }
-    m_ownPostingStart.push_back(0);
-    for (const std::vector<quint32> &list : byStem) {
-        m_ownPostings.insert(m_ownPostings.end(), list.begin(), list.end());
-        m_ownPostingStart.push_back(quint32(m_ownPostings.size()));
-    }
-    m_stemText = m_ownStemText;
-    m_stemOffsets = m_ownStemOffsets.data();
-    m_stemCount = qsizetype(order.size());
-    m_postingStart = m_ownPostingStart.data();
-    m_postings = m_ownPostings.data();
+    m_stemTable = m_ownTable.data();
+    m_stemTableSize = qsizetype(m_ownTable.size());
+    m_stemRecords = m_ownRecords.data();
+    m_stemRecordsSize = qsizetype(m_ownRecords.size());
 }
 
 EntryIndex::EntryIndex(const EntryIndexData &builtIn, const WordStemmer *stemmer)
@@ -264,53 +292,65 @@ EntryIndex::EntryIndex(const EntryIndexData &builtIn, const WordStemmer *stemmer
         m_entries[page] = QList<PageEntry>(builtIn.entries[page],
                                            builtIn.entries[page] + builtIn.entryCount[page]);
         m_checkSums[page] = builtIn.checkSums[page];
-        m_words[page] = builtIn.words[page];
-        m_wordCount[page] = builtIn.wordCount[page];
     }
-    m_stemText = QStringView(builtIn.stemText.data(), qsizetype(builtIn.stemText.size()));
-    m_stemOffsets = builtIn.stemOffsets;
-    m_stemCount = builtIn.stemCount;
-    m_postingStart = builtIn.postingStart;
-    m_postings = builtIn.postings;
+    m_stemTable = builtIn.stemTable;
+    m_stemTableSize = builtIn.stemTableSize;
+    m_stemRecords = builtIn.stemRecords;
+    m_stemRecordsSize = builtIn.stemRecordsSize;
 }
 
-std::span<const IndexWord> EntryIndex::words(TReaderPage page) const
+std::span<const quint32> EntryIndex::stemTable() const
 {
-    return {m_words[page], std::size_t(m_wordCount[page])};
+    return {m_stemTable, std::size_t(m_stemTableSize)};
 }
 
-QStringView EntryIndex::stemAt(qsizetype i) const
+std::span<const quint16> EntryIndex::stemRecords() const
 {
-    return m_stemText.mid(m_stemOffsets[i], m_stemOffsets[i + 1] - m_stemOffsets[i]);
+    return {m_stemRecords, std::size_t(m_stemRecordsSize)};
 }
 
-std::span<const quint32> EntryIndex::postings(qsizetype stem) const
+qsizetype EntryIndex::stemRecord(QStringView stem) const
 {
-    return {m_postings + m_postingStart[stem],
-            std::size_t(m_postingStart[stem + 1] - m_postingStart[stem])};
-}
-
-qsizetype EntryIndex::stemNumber(QStringView stem) const
-{
-    qsizetype low = 0;
-    qsizetype high = m_stemCount;
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        const int order = stemAt(mid).compare(stem);
-        if (order == 0)
-            return mid;
-        if (order < 0)
-            low = mid + 1;
-        else
-            high = mid;
+    // A slot, and the record its tag points to: the other records stay unread.
+    if (m_stemTableSize == 0 || stem.isEmpty() || stem.size() > 255)
+        return -1;
+    const quint32 hash = stemHash(stem);
+    const std::size_t mask = std::size_t(m_stemTableSize) - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 slot = m_stemTable[i];
+        if (slot == StemSlotFree)
+            return -1;
+        if ((slot & 0xff) != hash >> 24)
+            continue;
+        const quint16 *record = m_stemRecords + (slot >> 8);
+        if (qsizetype(record[0] >> 8) != stem.size())
+            continue;
+        bool same = true;
+        for (qsizetype k = 0; same && k < stem.size(); ++k)
+            same = record[1 + k] == stem[k].unicode();
+        if (same)
+            return qsizetype(slot >> 8);
     }
-    return -1;
+}
+
+std::span<const quint16> EntryIndex::stemWords(qsizetype record, int page) const
+{
+    const quint16 *at = m_stemRecords + record;
+    const int pages = at[0] & 0xff;
+    at += 1 + (at[0] >> 8);
+    for (int i = 0; i < pages; ++i) {
+        const int count = at[0] & 0x3fff;
+        if (at[0] >> 14 == page)
+            return {at + 1, std::size_t(count)};
+        at += 1 + count;
+    }
+    return {};
 }
 
 std::vector<EntryIndex::FormHit> EntryIndex::formHits(QStringView needle) const
 {
     std::vector<FormHit> hits;
-    if (!m_stemmer || m_stemCount == 0)
+    if (!m_stemmer || m_stemTableSize == 0)
         return hits;
     // The term's own words, each stemmed once: a term too long for any word
     // of the pages is stemmed not at all.
@@ -322,24 +362,36 @@ std::vector<EntryIndex::FormHit> EntryIndex::formHits(QStringView needle) const
             usable = false;
             return;
         }
-        stems[count++] = stemNumber(m_stemmer->stem(needle.mid(at, length)));
+        stems[count++] = stemRecord(m_stemmer->stem(needle.mid(at, length)));
         usable = stems[count - 1] >= 0;
     });
     if (!usable || count == 0)
         return hits;
-    for (const quint32 posting : postings(stems[0])) {
-        const int page = int(posting >> 24);
-        const qsizetype w = qsizetype(posting & 0xffffff);
-        if (w + count > m_wordCount[page])
-            continue;
-        const IndexWord *words = m_words[page] + w;
-        bool all = true;
-        for (qsizetype n = 1; all && n < count; ++n)
-            all = words[n].stem == stems[n];
-        if (all)
-            hits.push_back(
-                FormHit{page, words[0].start,
-                        words[count - 1].start + words[count - 1].length - words[0].start});
+    // Where a word of the page that starts there ends.
+    const auto wordEnd = [this](int page, qsizetype start) {
+        const QStringView text(m_lowered[page]);
+        while (start < text.size() && isWordChar(text[start]))
+            ++start;
+        return start;
+    };
+    for (const TReaderPage page : AllReaderPages) {
+        const QStringView text(m_lowered[page]);
+        for (const quint16 start : stemWords(stems[0], page)) {
+            qsizetype end = wordEnd(page, start);
+            // A hyphenated term: each of its other words the page's next
+            // word, found among that word's stem's words by its start.
+            bool all = true;
+            for (qsizetype n = 1; all && n < count; ++n) {
+                qsizetype next = end;
+                while (next < text.size() && !isWordChar(text[next]))
+                    ++next;
+                const std::span<const quint16> list = stemWords(stems[n], page);
+                all = std::binary_search(list.begin(), list.end(), next);
+                end = wordEnd(page, next);
+            }
+            if (all)
+                hits.push_back(FormHit{int(page), int(start), int(end - start)});
+        }
     }
     return hits;
 }

@@ -46,16 +46,19 @@ public:
     virtual QString stem(QStringView word) const = 0;
 };
 
-// A word of an entry: a run of letters and digits in the page's full text, and
-// the number of its stem among the index's stems, which are in sorted order.
-struct IndexWord
-{
-    int start = 0;
-    int length = 0;
-    int stem = 0;
-
-    bool operator==(const IndexWord &) const = default;
-};
+// The stems of the pages' words, as two arrays, so that looking a stem up
+// reads two places of them (the desktop search's answer reads its constant
+// data from the program's file, and each place read costs its neighbourhood
+// in memory too; hence also records as small as they go):
+// - the table: a power of two slots, open addressing by stemHash; a slot is
+//   its stem's record << 8 | the hash's top 8 bits, or StemSlotFree;
+// - the records, 16-bit units, one per stem in sorted order: textLength << 8 |
+//   the number of its pages; the stem's UTF-16 units; for each page holding
+//   it, page << 14 | the number of its words there, then each word's start
+//   in the page's full text (a word runs on over its letters and digits).
+inline constexpr quint32 StemSlotFree = 0xffffffffu;
+// The hash of a stem in the table (FNV-1a over its UTF-16 units).
+quint32 stemHash(QStringView stem);
 
 // A term's words are matched as forms only up to these sizes: no word of the
 // pages is longer, and no one types a longer compound; past them the term is
@@ -81,19 +84,11 @@ struct EntryIndexData
     // Each entry's check sum, as its id holds it.
     const quint16 *checkSums[std::size(AllReaderPages)];
     qsizetype entryCount[std::size(AllReaderPages)];
-    // Each page's words, in page order.
-    const IndexWord *words[std::size(AllReaderPages)];
-    qsizetype wordCount[std::size(AllReaderPages)];
-    // The stems, sorted, one after another in stemText: stem i is from
-    // stemOffsets[i] to stemOffsets[i + 1].
-    std::u16string_view stemText;
-    const quint32 *stemOffsets;
-    qsizetype stemCount;
-    // The words of stem i: postings[postingStart[i]] up to
-    // postings[postingStart[i + 1]], each the page shifted left by 24 bits
-    // and the word's number on it, in page order.
-    const quint32 *postingStart;
-    const quint32 *postings;
+    // The stems' table and records (see StemSlotFree).
+    const quint32 *stemTable;
+    qsizetype stemTableSize;
+    const quint16 *stemRecords;
+    qsizetype stemRecordsSize;
 };
 
 // The entries of the three built-in pages, with their text lower-cased once
@@ -135,11 +130,9 @@ public:
     // occurrence.
     QList<EntryMatch> find(const QStringList &terms) const;
 
-    // The words and stems computed (empty without a stemmer), for the build.
-    std::span<const IndexWord> words(TReaderPage page) const;
-    qsizetype stemCount() const { return m_stemCount; }
-    QStringView stemAt(qsizetype i) const;
-    std::span<const quint32> postings(qsizetype stem) const;
+    // The stems computed (empty without a stemmer), for the build.
+    std::span<const quint32> stemTable() const;
+    std::span<const quint16> stemRecords() const;
 
     // The entry's lines as the page has them.
     QStringList lines(const PageEntry &entry) const;
@@ -167,8 +160,10 @@ private:
     };
     // Where the needle (lowered) stands in the entries as a word form.
     std::vector<FormHit> formHits(QStringView needle) const;
-    // The stem's number, or -1 when no word of the pages has it.
-    qsizetype stemNumber(QStringView stem) const;
+    // The stem's record, or -1 when no word of the pages has it.
+    qsizetype stemRecord(QStringView stem) const;
+    // The starts of the stem's words on a page, in page order.
+    std::span<const quint16> stemWords(qsizetype record, int page) const;
     void indexWords();
 
     std::array<QString, std::size(AllReaderPages)> m_full; // each page's full text
@@ -179,15 +174,11 @@ private:
     std::array<const quint16 *, std::size(AllReaderPages)> m_checkSums{};
 
     const WordStemmer *m_stemmer = nullptr;
-    std::array<const IndexWord *, std::size(AllReaderPages)> m_words{};
-    std::array<qsizetype, std::size(AllReaderPages)> m_wordCount{};
-    QStringView m_stemText;
-    const quint32 *m_stemOffsets = nullptr;
-    qsizetype m_stemCount = 0;
-    const quint32 *m_postingStart = nullptr;
-    const quint32 *m_postings = nullptr;
+    const quint32 *m_stemTable = nullptr;
+    qsizetype m_stemTableSize = 0;
+    const quint16 *m_stemRecords = nullptr;
+    qsizetype m_stemRecordsSize = 0;
     // What the pointers above point to when computed here rather than built in.
-    std::array<std::vector<IndexWord>, std::size(AllReaderPages)> m_ownWords;
-    QString m_ownStemText;
-    std::vector<quint32> m_ownStemOffsets, m_ownPostingStart, m_ownPostings;
+    std::vector<quint32> m_ownTable;
+    std::vector<quint16> m_ownRecords;
 };

@@ -90,13 +90,16 @@ query() {
     fi
     gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$1" \
         >/dev/null || fail "KRunner took no query"
-    # COUNT rows, the first one words of the first entry.
+    # COUNT rows, the first one words of the first entry (with "any", of any:
+    # KRunner 6 groups the rows by their category, the page).
     rows_are() {
+        local first
+        if [ "$ANY_NOW" = any ]; then first=$(LC_ALL=C.UTF-8 "$BINARY" --find "$WORD_NOW"); else first=$(entry "$WORD_NOW" 1); fi
         krunner_rows | /usr/bin/python3 -c 'import json, sys
 rows, count, entry = json.load(sys.stdin), int(sys.argv[1]), " ".join(sys.argv[2].split())
-sys.exit(0 if len(rows) == count and rows[0][0].strip("…") in entry else 1)' "$1" "$(entry "$WORD_NOW" 1)"
+sys.exit(0 if len(rows) == count and rows[0][0].strip("…") in entry else 1)' "$1" "$first"
     }
-    WORD_NOW=$1
+    WORD_NOW=$1 ANY_NOW=${3:-}
     wait_for 30 rows_are "$2" || { kwin_screenshot "$E2E_TMP/failure.png"; fail "KRunner lists $(krunner_rows) for '$1'"; }
     # (known by its process: KRunner 6's window has no caption)
     krunner_active() {
@@ -175,17 +178,18 @@ echo "ok: the first F3 selected the next '$FORM'"
 # the focus; the match must be shown and the window brought forward all the same.
 # The find box open beside the reader comes back with it (KWin minimises it
 # with the window), holding the word.
-# Any form of a word: «медведь» lists every entry about bears in --find's
-# order, each row showing the form its entry writes (медведя); a row found by
+# Any form of a word: «медведь» lists every entry about bears, each row
+# showing the form its entry writes (медведя); a row found by
 # another form selects the form the law writes («аляска» selects «Аляске»).
 BEARS=$(LC_ALL=C.UTF-8 "$BINARY" --find медведь | awk -v RS= 'END { print NR }')
 [ "$BEARS" -gt 1 ] && [ "$BEARS" -lt 15 ] || fail "--find медведь: $BEARS entries"
-query медведь "$BEARS"
+query медведь "$BEARS" any
 krunner_rows | /usr/bin/python3 -c 'import json, sys
-rows = json.load(sys.stdin)
-bad = [name for name, _, _ in rows if "медвед" not in name.lower()]
-sys.exit("FAIL: rows without a form of медведь: %s" % bad if bad else 0)' ||
-    fail "KRunner's rows for 'медведь' do not show the forms"
+rows, entries = json.load(sys.stdin), [" ".join(e.split()) for e in sys.argv[1].split("\n\n")]
+bad = [name for name, _, _ in rows if "медвед" not in name.lower() or
+       not any(name.strip("…") in e for e in entries)]
+sys.exit("FAIL: rows not an entry'"'"'s words around a form of медведь: %s" % bad if bad else 0)' \
+    "$(LC_ALL=C.UTF-8 "$BINARY" --find медведь)" || fail "KRunner's rows for 'медведь' do not show the forms"
 query аляска "$(LC_ALL=C.UTF-8 "$BINARY" --find аляска | awk -v RS= 'END { print NR }')"
 "$KEYS" 0 0 key $KEY_ENTER || fail "no key presses"
 wait_for 30 shows_match аляске "$(entry аляска 1)" ||

@@ -60,15 +60,10 @@ private slots:
             }
         }
         QVERIFY2(entries > 1000, qPrintable(QString::number(entries)));
-        // The words, their stems and each stem's words.
-        for (const TReaderPage page : AllReaderPages)
-            QVERIFY(std::ranges::equal(built.words(page), computed.words(page)));
-        QCOMPARE(built.stemCount(), computed.stemCount());
-        QVERIFY(built.stemCount() > 1000);
-        for (qsizetype i = 0; i < built.stemCount(); ++i) {
-            QCOMPARE(built.stemAt(i), computed.stemAt(i));
-            QVERIFY(std::ranges::equal(built.postings(i), computed.postings(i)));
-        }
+        // The stems and each stem's words.
+        QVERIFY(std::ranges::equal(built.stemTable(), computed.stemTable()));
+        QVERIFY(std::ranges::equal(built.stemRecords(), computed.stemRecords()));
+        QVERIFY(built.stemTable().size() > 1000);
         for (const QStringList &query :
              {QStringList{QStringLiteral("медвед")}, QStringList{QStringLiteral("не")},
               QStringList{QStringLiteral("медведь")}, QStringList{QStringLiteral("кто-то")},
