@@ -261,7 +261,8 @@ print("ok: KRunner: %d matches, relevance %.3f..%.3f" % (len(matches), relevance
 # the same order. The entries holding every term as a form come first, then
 # those holding one only inside a longer word, each group in page order.
 bears = [str(i) for i in g.GetInitialResultSet(["медведь"])]
-check(set(laws_bear) <= set(bears), "медведь misses laws: %s" % sorted(set(laws_bear) - set(bears)))
+check({id_key(i) for i in laws_bear} <= {id_key(i) for i in bears},
+      "медведь misses laws: %s" % sorted({id_key(i) for i in laws_bear} - {id_key(i) for i in bears}))
 check(any("медведь" not in law_text(i) for i in bears if i.startswith("laws:")),
       "медведь finds no law that holds another form only")
 check(in_page_order(bears), "медведь: not in page order: %s" % bears)
@@ -382,13 +383,19 @@ check(laws_text.lower().find("медведя", entry_start) == start, "not the f
 k = krunner_runner()
 k.Run(one[0], "")
 check(wait_for_request("Run") == request, "KRunner's Run differs from ActivateResult")
-# A result found by another form selects the form the law writes.
+# A result found by another form, or by the word's stem, selects the whole
+# form the law writes.
 bear_law = [i for i in bears if i.startswith("laws:")][0]
 g.ActivateResult(bear_law, ["медведь"], dbus.UInt32(0))
 request = wait_for_request("ActivateResult of a form")
 check(request[0] == "ShowMatch" and request[1] == 2, "ActivateResult asked %s" % (request,))
 check(laws_text[request[2]:request[2] + request[3]].lower() == "медведя",
       "the form selected is %r" % laws_text[request[2]:request[2] + request[3]])
+g.ActivateResult(laws_bear[0], ["медвед"], dbus.UInt32(0))
+request = wait_for_request("ActivateResult of a stem")
+check(request[0] == "ShowMatch" and request[1] == 2, "ActivateResult asked %s" % (request,))
+check(laws_text[request[2]:request[2] + request[3]].lower() == "медведя",
+      "the form selected for the stem is %r" % laws_text[request[2]:request[2] + request[3]])
 g.LaunchSearch(["Медведь", "закон"], dbus.UInt32(0))
 check(wait_for_request("LaunchSearch") == ("ShowFindBox", "Медведь закон"), "LaunchSearch")
 # Cut to what the find box holds, within the second word.
