@@ -263,15 +263,15 @@ void EntryIndex::indexWords()
                 m_ownRecords.insert(m_ownRecords.end(), lists[page].begin(), lists[page].end());
             }
     }
-    std::size_t tableSize = 1;
-    while (tableSize < 2 * order.size())
-        tableSize *= 2;
+    // Four fifths full: the table is read a slot or a few at a time, and is
+    // small enough that a search's memory hardly grows with it.
+    const std::size_t tableSize = order.size() + order.size() / 4 + 1;
     m_ownTable.assign(tableSize, StemSlotFree);
     for (const qsizetype s : order) {
         const quint32 hash = stemHash(stems[s]);
-        std::size_t i = hash & (tableSize - 1);
+        std::size_t i = hash % tableSize;
         while (m_ownTable[i] != StemSlotFree)
-            i = (i + 1) & (tableSize - 1);
+            i = (i + 1) % tableSize;
         m_ownTable[i] = quint32(recordOf[std::size_t(s)]) << 8 | hash >> 24;
     }
     m_stemTable = m_ownTable.data();
@@ -315,8 +315,8 @@ qsizetype EntryIndex::stemRecord(QStringView stem) const
     if (m_stemTableSize == 0 || stem.isEmpty() || stem.size() > 255)
         return -1;
     const quint32 hash = stemHash(stem);
-    const std::size_t mask = std::size_t(m_stemTableSize) - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::size_t size = std::size_t(m_stemTableSize);
+    for (std::size_t i = hash % size;; i = (i + 1) % size) {
         const quint32 slot = m_stemTable[i];
         if (slot == StemSlotFree)
             return -1;

@@ -50,7 +50,8 @@ public:
 // reads two places of them (the desktop search's answer reads its constant
 // data from the program's file, and each place read costs its neighbourhood
 // in memory too; hence also records as small as they go):
-// - the table: a power of two slots, open addressing by stemHash; a slot is
+// - the table: some more slots than stems, open addressing by stemHash
+//   modulo its size (a free slot always ends a search); a slot is
 //   its stem's record << 8 | the hash's top 8 bits, or StemSlotFree;
 // - the records, 16-bit units, one per stem in sorted order: textLength << 8 |
 //   the number of its pages; the stem's UTF-16 units; for each page holding
