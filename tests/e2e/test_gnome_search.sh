@@ -235,8 +235,9 @@ box_holds() { [ "$(box)" = "[\"Найти\", \"$1\"]" ]; }
 # Rows for a late match, and for matches inside a word on two pages, then
 # the word again, for the provider's row.
 # Any form of a word: the rows show the form each entry writes («медведь»
-# lists the laws that write «медведя»), in --find's order.
-for query in цвейг медвед медведь:медвед закон законы:закон штат "$WORD:штат"; do
+# lists the laws that write «медведя»), in --find's order. (No query right
+# after one it extends: the shell would then narrow the rows shown.)
+for query in цвейг медвед медведь:медвед законы:закон штат закон "$WORD:штат"; do
     word=${query%%:*}
     LC_ALL=C.UTF-8 "$BINARY" --find "$word" >"$E2E_TMP/find-$word.txt" || fail "--find $word failed"
     search "$word"
