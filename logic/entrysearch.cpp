@@ -197,6 +197,31 @@ EntryIndex::EntryIndex(const std::array<QStringList, std::size(AllReaderPages)> 
         indexWords();
 }
 
+namespace {
+
+// A stem's character in a byte, for stems of small Cyrillic letters, digits
+// and small Latin letters alone (nearly all): 1 to 68, else 0.
+unsigned stemByte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'\u0430' && u <= u'\u044f')
+        return u - u'\u0430' + 1;
+    if (u >= u'0' && u <= u'9')
+        return u - u'0' + 33;
+    if (u >= u'a' && u <= u'z')
+        return u - u'a' + 43;
+    return 0;
+}
+
+// The units of a record's text: a byte a character when packed.
+qsizetype textUnits(quint16 head)
+{
+    const qsizetype length = head >> 3;
+    return head & 4 ? (length + 1) / 2 : length;
+}
+
+} // namespace
+
 quint32 stemHash(QStringView stem)
 {
     quint32 hash = 2166136261u;
@@ -254,9 +279,14 @@ void EntryIndex::indexWords()
         recordOf[std::size_t(s)] = int(m_ownRecords.size());
         const auto pages = std::count_if(lists.begin(), lists.end(),
                                          [](const std::vector<quint16> &l) { return !l.empty(); });
-        m_ownRecords.push_back(quint16(stem.size() << 8 | pages));
-        for (const QChar c : stem)
-            m_ownRecords.push_back(c.unicode());
+        const bool packed =
+            std::all_of(stem.begin(), stem.end(), [](QChar c) { return stemByte(c) != 0; });
+        m_ownRecords.push_back(quint16(stem.size() << 3 | (packed ? 4 : 0) | pages));
+        for (qsizetype k = 0; k < stem.size(); k += packed ? 2 : 1)
+            m_ownRecords.push_back(
+                packed ? quint16(stemByte(stem[k]) |
+                                 (k + 1 < stem.size() ? stemByte(stem[k + 1]) << 8 : 0))
+                       : stem[k].unicode());
         for (const TReaderPage page : AllReaderPages)
             if (!lists[page].empty()) {
                 m_ownRecords.push_back(quint16(int(page) << 14 | int(lists[page].size())));
@@ -323,11 +353,13 @@ qsizetype EntryIndex::stemRecord(QStringView stem) const
         if ((slot & 0xff) != hash >> 24)
             continue;
         const quint16 *record = m_stemRecords + (slot >> 8);
-        if (qsizetype(record[0] >> 8) != stem.size())
+        if (qsizetype(record[0] >> 3) != stem.size())
             continue;
+        const bool packed = record[0] & 4;
         bool same = true;
         for (qsizetype k = 0; same && k < stem.size(); ++k)
-            same = record[1 + k] == stem[k].unicode();
+            same = packed ? (record[1 + k / 2] >> (k % 2 * 8) & 0xff) == stemByte(stem[k])
+                          : record[1 + k] == stem[k].unicode();
         if (same)
             return qsizetype(slot >> 8);
     }
@@ -336,8 +368,8 @@ qsizetype EntryIndex::stemRecord(QStringView stem) const
 std::span<const quint16> EntryIndex::stemWords(qsizetype record, int page) const
 {
     const quint16 *at = m_stemRecords + record;
-    const int pages = at[0] & 0xff;
-    at += 1 + (at[0] >> 8);
+    const int pages = at[0] & 3;
+    at += 1 + textUnits(at[0]);
     for (int i = 0; i < pages; ++i) {
         const int count = at[0] & 0x3fff;
         if (at[0] >> 14 == page)

@@ -53,8 +53,11 @@ public:
 // - the table: some more slots than stems, open addressing by stemHash
 //   modulo its size (a free slot always ends a search); a slot is
 //   its stem's record << 8 | the hash's top 8 bits, or StemSlotFree;
-// - the records, 16-bit units, one per stem in sorted order: textLength << 8 |
-//   the number of its pages; the stem's UTF-16 units; for each page holding
+// - the records, 16-bit units, one per stem in sorted order: textLength << 3 |
+//   4 when its text is packed | the number of its pages; the stem's text, a
+//   byte a character two to a unit (the first in the low half) when all its
+//   characters have one (small Cyrillic and Latin letters, digits), else its
+//   UTF-16 units; for each page holding
 //   it, page << 14 | the number of its words there, then each word's start
 //   in the page's full text (a word runs on over its letters and digits).
 inline constexpr quint32 StemSlotFree = 0xffffffffu;
