@@ -79,13 +79,15 @@ drawn() {
         c.label_actor.clutter_text.get_layout().is_ellipsized(),
         c._descriptionLabel ? c._descriptionLabel.clutter_text.get_layout().is_ellipsized() : null]) : [])($SEARCHED)"
 }
-# check_rows WORD RESULTS FIND_OUTPUT: the rows are the first entries `--find`
-# prints, in its order; each shows the words around WORD's first occurrence,
-# whole words cut with "…", and the page's name, neither cut again by the shell.
-check_rows() {
+# check_rows WORD RESULTS FIND_OUTPUT [PART]: the rows are the first entries
+# `--find` prints, in its order; each shows the words around WORD's match
+# (holding PART, by default WORD: the forms' common part), whole words cut
+# with "…", and the page's name, neither cut again by the shell. rows_right:
+# the same as a status, without failing.
+rows_right() {
     local rows
     rows=$(drawn)
-    /usr/bin/python3 - "$1" "$2" "$rows" "$3" "${4:-$1}" <<'PY' || fail "the overview's rows for '$1' are not the entries' words around the match"
+    /usr/bin/python3 - "$1" "$2" "$rows" "$3" "${4:-$1}" <<'PY'
 import json, sys
 results, rows = json.loads(sys.argv[2]), json.loads(sys.argv[3])
 word = sys.argv[5].lower()  # what every row's match holds: the word, or its forms' common part
@@ -108,6 +110,9 @@ for i, ((name, description, cut, description_cut), entry) in enumerate(zip(rows,
         sys.exit("FAIL: row %d names no page: %r" % (i + 1, description))
     print("ok: row %d: %s | %s" % (i + 1, name, description))
 PY
+}
+check_rows() {
+    rows_right "$@" || fail "the overview's rows for '$1' are not the entries' words around the match"
 }
 LC_ALL=C.UTF-8 "$BINARY" --find "$WORD" >"$E2E_TMP/find.txt" || fail "--find $WORD failed"
 gnome_eval "Main.overview.show()" >/dev/null
@@ -242,6 +247,9 @@ for query in цвейг медвед медведь:медвед законы:з
     LC_ALL=C.UTF-8 "$BINARY" --find "$word" >"$E2E_TMP/find-$word.txt" || fail "--find $word failed"
     search "$word"
     wait_for 30 painted || fail "the results for '$word' never showed in full"
+    # The shell may still show the last query's rows, or none, for a moment.
+    settled() { rows_right "$word" "$(shown)" "$E2E_TMP/find-$word.txt" "${query#*:}" >/dev/null 2>&1; }
+    wait_for 10 settled || echo "note: the rows for '$word' did not settle"
     check_rows "$word" "$(shown)" "$E2E_TMP/find-$word.txt" "${query#*:}"
     gnome_screenshot "$E2E_TMP/overview-$word.png" || fail "no screenshot of the overview"
 done
