@@ -1,7 +1,9 @@
 #include "logic/terminal.h"
 
+#include "logic/builtinindex.h"
 #include "logic/commandline.h"
 #include "logic/entrysearch.h"
+#include "logic/russianstem.h"
 #include "logic/terminalanswer.h"
 #include "logic/terminalentries.h"
 
@@ -33,8 +35,11 @@ int answerFromTerminal(int argc, const char *const argv[])
             answerCommandLine(commandLine, language, {TerminalEntries::all, TerminalEntries::count},
                               randomNumber, stdout, stderr))
         return *status;
-    if (commandLine.action == CommandLineAction::Find)
-        return answerFind(EntryIndex(), words.data(), commandLine.wordCount, stdout, stderr,
-                          language);
+    if (commandLine.action == CommandLineAction::Find) {
+        // The pages' index as the build made it: only the words typed are stemmed.
+        const RussianStemmer stemmer;
+        return answerFind(EntryIndex(builtInEntryIndex, &stemmer), words.data(),
+                          commandLine.wordCount, stdout, stderr, language);
+    }
     return ExitUsage;
 }

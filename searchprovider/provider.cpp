@@ -1,6 +1,6 @@
 #include "searchprovider/provider.h"
 
-#include "searchprovider/builtinindex.h"
+#include "logic/builtinindex.h"
 
 #include "config-mysletka.h"
 #include "dbus/contract.h"
@@ -75,7 +75,7 @@ void registerSearchTypes()
     qDBusRegisterMetaType<RemoteActions>();
 }
 
-SearchProvider::SearchProvider(int idleMs) : m_index(builtInEntryIndex)
+SearchProvider::SearchProvider(int idleMs) : m_index(builtInEntryIndex, &m_stemmer)
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleMs);
@@ -206,7 +206,8 @@ RemoteMatches SearchProvider::Match(const QString &query)
 {
     touch();
     releaseAfter(query.size() / 16);
-    // KRunner orders by relevance: it falls with the page order.
+    // KRunner orders by relevance: it falls with the order found (the entries
+    // holding every word's form first, each group in page order).
     const QList<EntryMatch> found = m_index.find({query});
     RemoteMatches matches;
     const qsizetype count = std::min<qsizetype>(found.size(), KRunnerMatches);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/entrysearch.h"
+#include "logic/russianstem.h"
 
 #include <QDBusArgument>
 #include <QList>
@@ -82,6 +83,7 @@ private:
     void findInReader(const QString &text);
     SearchRequestsInterface &reader();
 
+    RussianStemmer m_stemmer; // before the index, which uses it
     EntryIndex m_index;
     QTimer m_idle;
     QTimer m_trim;

@@ -175,6 +175,19 @@ def id_key(result_id):
     return (["p1", "p2", "laws"].index(page), int(line))
 
 
+def law_text(result_id):
+    """The law an id names, on one line, lower-cased."""
+    first = id_key(result_id)[1]
+    end = first
+    while end < len(laws_lines) and laws_lines[end].strip():
+        end += 1
+    return " ".join(line.strip() for line in laws_lines[first:end]).lower()
+
+
+def in_page_order(ids):
+    return [id_key(i) for i in ids] == sorted(set(id_key(i) for i in ids))
+
+
 def restart_provider(pid):
     os.kill(pid, signal.SIGTERM)
     deadline = time.monotonic() + 20
@@ -243,6 +256,36 @@ check(all(bool(m[5].get("multiline")) for m in matches), "KRunner's texts are no
 check(list(k.Match("медведя сфотографировать"))[0][0] == one[0], "KRunner: two words")
 print("ok: KRunner: %d matches, relevance %.3f..%.3f" % (len(matches), relevance[0], relevance[-1]))
 
+# Any form of a word: «медведь» finds the laws about bears, which write
+# «медведя», «медведей»; «законы» finds what «закон» finds as a word form, in
+# the same order. The entries holding every term as a form come first, then
+# those holding one only inside a longer word, each group in page order.
+bears = [str(i) for i in g.GetInitialResultSet(["медведь"])]
+check({id_key(i) for i in laws_bear} <= {id_key(i) for i in bears},
+      "медведь misses laws: %s" % sorted({id_key(i) for i in laws_bear} - {id_key(i) for i in bears}))
+check(any("медведь" not in law_text(i) for i in bears if i.startswith("laws:")),
+      "медведь finds no law that holds another form only")
+check(in_page_order(bears), "медведь: not in page order: %s" % bears)
+law = [str(i) for i in g.GetInitialResultSet(["закон"])]
+laws_forms = [str(i) for i in g.GetInitialResultSet(["ЗАКОНЫ"])]
+check(len(laws_forms) > 5 and law[:len(laws_forms)] == laws_forms,
+      "законы does not list what закон lists: %s, %s" % (laws_forms, law))
+inside = law[len(laws_forms):]
+check(inside and in_page_order(laws_forms) and in_page_order(inside),
+      "закон: no match inside a longer word after the forms, or not in page order: %s" % law)
+# Those after the forms hold the term inside a longer word (законодателей).
+for i in inside:
+    if i.startswith("laws:"):
+        offset, length = (int(n) for n in i.split(":")[2:4])
+        text = laws_text[sum(len(line) + 2 for line in laws_lines[:id_key(i)[1]]):]
+        check(text[offset + length].isalpha(), "not inside a longer word: %s" % i)
+krunner_law = list(k.Match("закон"))
+check([str(m[0]) for m in krunner_law] == law[:20], "KRunner's order differs from GNOME's for закон")
+relevance = [float(m[4]) for m in krunner_law]
+check(all(a > b for a, b in zip(relevance, relevance[1:])), "relevance does not fall: %s" % relevance)
+print("ok: word forms: медведь %d results, закон %d forms then %d inside words" %
+      (len(bears), len(laws_forms), len(inside)))
+
 # Bad input: no crash, no answer that makes something up, nothing sent to the reader.
 huge = "ж" * 1000000
 many = ["слово%d" % i for i in range(10000)]
@@ -252,6 +295,8 @@ check(list(g.GetInitialResultSet([])) == [], "no terms")
 check(list(g.GetInitialResultSet(["", " "])) == [], "empty terms")
 check(list(g.GetInitialResultSet(many)) == [], "ten thousand terms")
 check(list(g.GetInitialResultSet([huge])) == [], "a term of a million characters")
+check(list(g.GetInitialResultSet(["-".join(["кто"] * 100000)])) == [], "a term of many hyphenated words")
+check(list(g.GetInitialResultSet(["!!!", "12345"])) == [], "punctuation and digits")
 check(list(g.GetSubsearchResultSet(bad_ids, ["медвед"])) == [], "subsearch over bad ids")
 check(list(g.GetResultMetas(bad_ids)) == [], "metas of bad ids")
 check(len(g.GetResultMetas(bad_ids + one)) == 1, "a good id among bad ones")
@@ -338,6 +383,19 @@ check(laws_text.lower().find("медведя", entry_start) == start, "not the f
 k = krunner_runner()
 k.Run(one[0], "")
 check(wait_for_request("Run") == request, "KRunner's Run differs from ActivateResult")
+# A result found by another form, or by the word's stem, selects the whole
+# form the law writes.
+bear_law = [i for i in bears if i.startswith("laws:")][0]
+g.ActivateResult(bear_law, ["медведь"], dbus.UInt32(0))
+request = wait_for_request("ActivateResult of a form")
+check(request[0] == "ShowMatch" and request[1] == 2, "ActivateResult asked %s" % (request,))
+check(laws_text[request[2]:request[2] + request[3]].lower() == "медведя",
+      "the form selected is %r" % laws_text[request[2]:request[2] + request[3]])
+g.ActivateResult(laws_bear[0], ["медвед"], dbus.UInt32(0))
+request = wait_for_request("ActivateResult of a stem")
+check(request[0] == "ShowMatch" and request[1] == 2, "ActivateResult asked %s" % (request,))
+check(laws_text[request[2]:request[2] + request[3]].lower() == "медведя",
+      "the form selected for the stem is %r" % laws_text[request[2]:request[2] + request[3]])
 g.LaunchSearch(["Медведь", "закон"], dbus.UInt32(0))
 check(wait_for_request("LaunchSearch") == ("ShowFindBox", "Медведь закон"), "LaunchSearch")
 # Cut to what the find box holds, within the second word.

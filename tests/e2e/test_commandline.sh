@@ -169,7 +169,29 @@ cmp -s "$TMP/out" "$TMP/want" || fail "--find one law printed: $(cat "$TMP/out")
 cp "$TMP/want" "$TMP/want.bear"
 echo "ok: --find one law: $(head -1 "$TMP/out")"
 
-for words in "медвед" "ЗАКОН ШТАТЕ" "в штате алабама"; do
+# entries_check same|more|prefix A B: the entries printed in B, each once, are
+# those of A (same), include all of A (more), or begin with A's (prefix).
+entries_check() {
+    python3 - "$@" <<'PY'
+import sys
+def entries(path):
+    text = open(path, encoding="utf-8").read()
+    return [e + "\n" for e in text.rstrip("\n").split("\n\n")] if text else []
+mode, want, got = sys.argv[1], entries(sys.argv[2]), entries(sys.argv[3])
+if len(set(got)) != len(got):
+    sys.exit("an entry printed twice")
+if mode == "same":
+    sys.exit(0 if got == want else "other entries")
+missing = [e for e in want if e not in got]
+if missing:
+    sys.exit("entries missing: %s" % missing[:3])
+if mode == "prefix":
+    # The entries of the second list come first in the first, in its order.
+    sys.exit(0 if got[:len(want)] == want else "not the leading entries")
+PY
+}
+
+for words in "медвед"; do
     read -r -a w <<<"$words"
     run -- --find "${w[@]}"
     expected_entries "${w[@]}" >"$TMP/want"
@@ -177,6 +199,31 @@ for words in "медвед" "ЗАКОН ШТАТЕ" "в штате алабам�
     cmp -s "$TMP/out" "$TMP/want" || { diff "$TMP/want" "$TMP/out" | head >&2; fail "--find $words: other entries"; }
     echo "ok: --find $words: $(grep -c '^$' "$TMP/out") blank lines between entries"
 done
+# Any form of a word: «медведь» finds every entry about bears (медведя,
+# медведем), in page order; «законы» what «закон» finds as a word form, first;
+# what holds a word only inside a longer one (законодателей) still found.
+run -- --find медведь
+expected_entries медвед >"$TMP/want"
+[ "$STATUS" = 0 ] || fail "--find медведь: status $STATUS"
+cmp -s "$TMP/out" "$TMP/want" || { diff "$TMP/want" "$TMP/out" | head >&2; fail "--find медведь: other entries"; }
+expected_entries медведь >"$TMP/typed"
+[ "$(grep -c '^$' "$TMP/want")" -gt "$(grep -c '^$' "$TMP/typed")" ] ||
+    fail "--find медведь: no entry that holds another form only"
+echo "ok: --find медведь: $(grep -c "^$" "$TMP/out") blank lines between entries, as медвед"
+for words in "ЗАКОН ШТАТЕ" "в штате алабама" "закон"; do
+    read -r -a w <<<"$words"
+    run -- --find "${w[@]}"
+    expected_entries "${w[@]}" >"$TMP/want"
+    [ "$STATUS" = 0 ] || fail "--find $words: status $STATUS"
+    entries_check more "$TMP/want" "$TMP/out" || fail "--find $words: an entry found inside the text is missing"
+    echo "ok: --find $words: $(grep -c . "$TMP/want") lines inside the text, $(grep -c . "$TMP/out") printed"
+done
+cp "$TMP/out" "$TMP/law"
+run -- --find законы
+[ "$STATUS" = 0 ] || fail "--find законы: status $STATUS"
+entries_check prefix "$TMP/out" "$TMP/law" || fail "--find законы: not what закон finds first"
+[ "$(wc -l <"$TMP/law")" -gt "$(wc -l <"$TMP/out")" ] || fail "--find закон: nothing inside longer words"
+echo "ok: --find законы: the first $(grep -c '^$' "$TMP/out") entries of --find закон"
 
 run -- --find я
 [ "$STATUS" = 1 ] && [ ! -s "$TMP/out" ] && [ ! -s "$TMP/err" ] || fail "--find я: status $STATUS"

@@ -79,15 +79,18 @@ drawn() {
         c.label_actor.clutter_text.get_layout().is_ellipsized(),
         c._descriptionLabel ? c._descriptionLabel.clutter_text.get_layout().is_ellipsized() : null]) : [])($SEARCHED)"
 }
-# check_rows WORD RESULTS FIND_OUTPUT: the rows are the first entries `--find`
-# prints, in its order; each shows the words around WORD's first occurrence,
-# whole words cut with "…", and the page's name, neither cut again by the shell.
-check_rows() {
+# check_rows WORD RESULTS FIND_OUTPUT [PART]: the rows are the first entries
+# `--find` prints, in its order; each shows the words around WORD's match
+# (holding PART, by default WORD: the forms' common part), whole words cut
+# with "…", and the page's name, neither cut again by the shell. rows_right:
+# the same as a status, without failing.
+rows_right() {
     local rows
     rows=$(drawn)
-    /usr/bin/python3 - "$1" "$2" "$rows" "$3" <<'PY' || fail "the overview's rows for '$1' are not the entries' words around the match"
+    /usr/bin/python3 - "$1" "$2" "$rows" "$3" "${4:-$1}" <<'PY'
 import json, sys
-word, results, rows = sys.argv[1].lower(), json.loads(sys.argv[2]), json.loads(sys.argv[3])
+results, rows = json.loads(sys.argv[2]), json.loads(sys.argv[3])
+word = sys.argv[5].lower()  # what every row's match holds: the word, or its forms' common part
 with open(sys.argv[4], encoding="utf-8") as f:
     entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
 want = entries[:5]  # the shell lists five rows at most
@@ -108,6 +111,9 @@ for i, ((name, description, cut, description_cut), entry) in enumerate(zip(rows,
     print("ok: row %d: %s | %s" % (i + 1, name, description))
 PY
 }
+check_rows() {
+    rows_right "$@" || fail "the overview's rows for '$1' are not the entries' words around the match"
+}
 LC_ALL=C.UTF-8 "$BINARY" --find "$WORD" >"$E2E_TMP/find.txt" || fail "--find $WORD failed"
 gnome_eval "Main.overview.show()" >/dev/null
 for attempt in 1 2 3; do
@@ -117,7 +123,7 @@ for attempt in 1 2 3; do
     wait_for 30 has_results || fail "no results from the program's provider for '$WORD'"
     RESULTS=$(shown)
     wait_for 30 painted || fail "the results never showed in full"
-    check_rows "$WORD" "$RESULTS" "$E2E_TMP/find.txt"
+    check_rows "$WORD" "$RESULTS" "$E2E_TMP/find.txt" штат
     gnome_screenshot "$E2E_TMP/overview.png" || fail "no screenshot of the overview"
     # A query never starts the reader.
     ! grep -q "Activating service name='$APP_ID'" "$E2E_TMP/bus.log" || fail "a query started the reader"
@@ -233,11 +239,18 @@ box_holds() { [ "$(box)" = "[\"Найти\", \"$1\"]" ]; }
     fail "the aphorism tab's button did not answer"
 # Rows for a late match, and for matches inside a word on two pages, then
 # the word again, for the provider's row.
-for word in цвейг медвед "$WORD"; do
+# Any form of a word: the rows show the form each entry writes («медведь»
+# lists the laws that write «медведя»), in --find's order. (No query right
+# after one it extends: the shell would then narrow the rows shown.)
+for query in цвейг медвед медведь:медвед законы:закон штат закон "$WORD:штат"; do
+    word=${query%%:*}
     LC_ALL=C.UTF-8 "$BINARY" --find "$word" >"$E2E_TMP/find-$word.txt" || fail "--find $word failed"
     search "$word"
     wait_for 30 painted || fail "the results for '$word' never showed in full"
-    check_rows "$word" "$(shown)" "$E2E_TMP/find-$word.txt"
+    # The shell may still show the last query's rows, or none, for a moment.
+    settled() { rows_right "$word" "$(shown)" "$E2E_TMP/find-$word.txt" "${query#*:}" >/dev/null 2>&1; }
+    wait_for 10 settled || echo "note: the rows for '$word' did not settle"
+    check_rows "$word" "$(shown)" "$E2E_TMP/find-$word.txt" "${query#*:}"
     gnome_screenshot "$E2E_TMP/overview-$word.png" || fail "no screenshot of the overview"
 done
 gnome_eval "$SEARCHED.display.providerInfo.emit('clicked', 1); true" >/dev/null
@@ -299,6 +312,13 @@ box_back() {
     wait_for 10 box_holds "$2" || fail "$1: the find box holds $(box), not '$2'"
 }
 check_result_brings_back activate reader_state f3 box_back cover
+
+# A result found by another form of its word selects the form the law writes,
+# as the find box would have found it.
+activate штатах
+wait_for 30 shows_match штате "$(LC_ALL=C.UTF-8 "$BINARY" --find штатах)" ||
+    fail "the result for 'штатах' does not select 'штате' in the first law: $(selection)"
+echo "ok: the result for 'штатах' selected 'штате' in its law"
 
 # Nothing from the provider or the reader on the bus's output but the bus's
 # own lines about what it started.

@@ -90,13 +90,16 @@ query() {
     fi
     gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$1" \
         >/dev/null || fail "KRunner took no query"
-    # COUNT rows, the first one words of the first entry.
+    # COUNT rows, the first one words of the first entry (with "any", of any:
+    # KRunner 6 groups the rows by their category, the page).
     rows_are() {
+        local first
+        if [ "$ANY_NOW" = any ]; then first=$(LC_ALL=C.UTF-8 "$BINARY" --find "$WORD_NOW"); else first=$(entry "$WORD_NOW" 1); fi
         krunner_rows | /usr/bin/python3 -c 'import json, sys
 rows, count, entry = json.load(sys.stdin), int(sys.argv[1]), " ".join(sys.argv[2].split())
-sys.exit(0 if len(rows) == count and rows[0][0].strip("…") in entry else 1)' "$1" "$(entry "$WORD_NOW" 1)"
+sys.exit(0 if len(rows) == count and rows[0][0].strip("…") in entry else 1)' "$1" "$first"
     }
-    WORD_NOW=$1
+    WORD_NOW=$1 ANY_NOW=${3:-}
     wait_for 30 rows_are "$2" || { kwin_screenshot "$E2E_TMP/failure.png"; fail "KRunner lists $(krunner_rows) for '$1'"; }
     # (known by its process: KRunner 6's window has no caption)
     krunner_active() {
@@ -122,7 +125,8 @@ query "$WORD" 15
 ROWS=$(krunner_rows)
 grep -q "Activating service name='$APP_ID.SearchProvider' requested by .*comm=\"krunner" "$E2E_TMP/bus.log" ||
     fail "KRunner's query did not make the bus start the provider"
-/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" "$WORD" <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
+# Every row shows a form of the word (штате, штат, штатах).
+/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" штат <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
 import json, sys
 rows, word = json.loads(sys.argv[1]), sys.argv[3]
 with open(sys.argv[2], encoding="utf-8") as f:
@@ -156,7 +160,9 @@ wait_for 30 reader_pid || fail "the activation started no reader"
 PROGRAM_PID=$(reader_pid)
 grep -q "Activating service name='$APP_ID' requested by" "$E2E_TMP/bus.log" || fail "the bus did not start the reader"
 THIRD=$(entry "$WORD" 3)
-wait_for 30 shows_match "$WORD" "$THIRD" || fail "the reader does not show the third entry's match: $(reader_selection)"
+# The form that entry writes, as the find box would have found it.
+FORM=$(/usr/bin/python3 -c 'import re, sys; print(re.search(r"штат\w*", sys.argv[1].lower()).group(0))' "$THIRD")
+wait_for 30 shows_match "$FORM" "$THIRD" || fail "the reader does not show the third entry's match, '$FORM': $(reader_selection)"
 wait_for 10 reader_is true false || fail "the new reader is not the active window: $(reader_window)"
 echo "ok: the third row shown in a new reader, focused"
 # The first key goes on from the match: F3 selects the word's next occurrence,
@@ -164,14 +170,32 @@ echo "ok: the third row shown in a new reader, focused"
 follows() { /usr/bin/python3 "$HERE/atspi_state.py" follows "$PROGRAM_PID" "$1" "$2" 2>>"$E2E_TMP/atspi.log"; }
 after=$(reader_selection | /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin); print(s[1] + len(s[2]))')
 "$KEYS" 0 0 key $KEY_F3 || fail "no key presses"
-wait_for 10 follows "$WORD" "$after" || fail "the first F3 in a reader started by a result did not select the next '$WORD': $(reader_selection)"
-echo "ok: the first F3 selected the next '$WORD'"
+wait_for 10 follows "$FORM" "$after" || fail "the first F3 in a reader started by a result did not select the next '$FORM': $(reader_selection)"
+echo "ok: the first F3 selected the next '$FORM'"
 
 # ---- The reader covered by another window, then minimised: a result comes
 # with no token (KRunner's Run carries none), so KWin would refuse the reader
 # the focus; the match must be shown and the window brought forward all the same.
 # The find box open beside the reader comes back with it (KWin minimises it
 # with the window), holding the word.
+# Any form of a word: «медведь» lists every entry about bears, each row
+# showing the form its entry writes (медведя); a row found by
+# another form selects the form the law writes («аляска» selects «Аляске»).
+BEARS=$(LC_ALL=C.UTF-8 "$BINARY" --find медведь | awk -v RS= 'END { print NR }')
+[ "$BEARS" -gt 1 ] && [ "$BEARS" -lt 15 ] || fail "--find медведь: $BEARS entries"
+query медведь "$BEARS" any
+krunner_rows | /usr/bin/python3 -c 'import json, sys
+rows, entries = json.load(sys.stdin), [" ".join(e.split()) for e in sys.argv[1].split("\n\n")]
+bad = [name for name, _, _ in rows if "медвед" not in name.lower() or
+       not any(name.strip("…") in e for e in entries)]
+sys.exit("FAIL: rows not an entry'"'"'s words around a form of медведь: %s" % bad if bad else 0)' \
+    "$(LC_ALL=C.UTF-8 "$BINARY" --find медведь)" || fail "KRunner's rows for 'медведь' do not show the forms"
+query аляска "$(LC_ALL=C.UTF-8 "$BINARY" --find аляска | awk -v RS= 'END { print NR }')"
+"$KEYS" 0 0 key $KEY_ENTER || fail "no key presses"
+wait_for 30 shows_match аляске "$(entry аляска 1)" ||
+    fail "the result for 'аляска' does not select 'Аляске' in the first law: $(reader_selection)"
+echo "ok: медведь: $BEARS rows with its forms; the result for 'аляска' selected 'Аляске'"
+
 start_launcher
 cover() {
     kwin_script "windows().filter(w => w.caption == 'launcher').forEach(w => {

@@ -113,13 +113,14 @@ sel=$(copied)
 [ "$sel" = "медведя" ] || fail "the first F3 selected '$sel', not the next match"
 echo "ok: the first F3 selected the next '$sel' at $(selection_box "$E2E_TMP/f3.png" "$CX" "$CY" 407 241)"
 
-# Again while it runs: another law, no second reader.
+# Again while it runs: another law, no second reader. Its first law writes
+# another form of the word: that form is selected.
 pid=$(reader_pid)
 ids=$(call GetInitialResultSet '["фальшиво"]')
-second=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(sys.argv[1])[0])' "$ids")
+second=$(/usr/bin/python3 -c 'import json,sys; print([i for i in json.loads(sys.argv[1]) if i.startswith("laws:")][0])' "$ids")
 call ActivateResult "\"$second\"" '["фальшиво"]' 0
-wait_for 10 sh -c '[ "$(xclip -selection clipboard -i </dev/null; xdotool key ctrl+c; sleep 0.2; xclip -o -selection clipboard)" = фальшиво ]' ||
-    fail "the second activation did not select the match"
+wait_for 10 sh -c '[ "$(xclip -selection clipboard -i </dev/null; xdotool key ctrl+c; sleep 0.2; xclip -o -selection clipboard)" = фальшивые ]' ||
+    fail "the second activation did not select the form the law writes"
 [ "$(reader_pid)" = "$pid" ] || fail "a second reader started"
 echo "ok: activated again in the running reader"
 

@@ -1,11 +1,14 @@
 // What the program takes ready-made for a quick start is what it would
 // compute itself: the lower-case table from Qt's case data, the search
 // provider's index of the pages, and the white space that splits a query.
+#include "logic/builtinindex.h"
 #include "logic/entrysearch.h"
 #include "logic/lowertable.h"
-#include "searchprovider/builtinindex.h"
+#include "logic/russianstem.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 class TestBuiltInData : public QObject
 {
@@ -42,8 +45,9 @@ private slots:
 
     void providerIndexIsTheComputedOne()
     {
-        const EntryIndex computed;
-        const EntryIndex built(builtInEntryIndex);
+        const RussianStemmer stemmer;
+        const EntryIndex computed(&stemmer);
+        const EntryIndex built(builtInEntryIndex, &stemmer);
         int entries = 0;
         for (const TReaderPage page : AllReaderPages) {
             QCOMPARE(built.loweredText(page), computed.loweredText(page));
@@ -56,8 +60,13 @@ private slots:
             }
         }
         QVERIFY2(entries > 1000, qPrintable(QString::number(entries)));
+        // The stems and each stem's words.
+        QVERIFY(std::ranges::equal(built.stemTable(), computed.stemTable()));
+        QVERIFY(std::ranges::equal(built.stemRecords(), computed.stemRecords()));
+        QVERIFY(built.stemTable().size() > 1000);
         for (const QStringList &query :
              {QStringList{QStringLiteral("медвед")}, QStringList{QStringLiteral("не")},
+              QStringList{QStringLiteral("медведь")}, QStringList{QStringLiteral("кто-то")},
               QStringList{QStringLiteral("ЗАКОН"), QStringLiteral("штат")}}) {
             const QList<EntryMatch> found = built.find(query);
             QCOMPARE(found, computed.find(query));

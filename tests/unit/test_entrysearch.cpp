@@ -1,5 +1,7 @@
 #include "documents/documents.h"
+#include "logic/builtinindex.h"
 #include "logic/entrysearch.h"
+#include "logic/russianstem.h"
 
 #include <QTest>
 
@@ -40,6 +42,35 @@ std::array<QStringList, 3> fixturePages()
     };
 }
 
+// Pages where words stand in other forms than a reader types them.
+std::array<QStringList, 3> formPages()
+{
+    return {
+        QStringList{
+            QStringLiteral("Законодатель спит."),                // 0
+            QString(),                                           //
+            QStringLiteral("Нет закона — нет и штата."),         // 2
+            QString(),                                           //
+            QStringLiteral("Медведи пьют чай, а медведь спит."), // 4
+            QString(),                                           //
+            QStringLiteral("Кто-то видел медведя."),             // 6
+            QString(),                                           //
+            QStringLiteral("Ёлки зелёные!"),                     // 8
+        },
+        QStringList{
+            QStringLiteral("NEW"), QString(),
+            QStringLiteral("О законах штатов."),     // 2
+            QString(),                               //
+            QStringLiteral("Штатный законодатель."), // 4
+        },
+        QStringList{
+            QStringLiteral("   ДУРАЦКИЕ ЗАКОНЫ"), QString(),
+            QStringLiteral("Что запрещается законами:"), QStringLiteral(" "),
+            QStringLiteral(" В штате Мэн медведям запрещено."), // 4
+        },
+    };
+}
+
 // The check sum field of an id of the fixture's first entry.
 QString firstEntrySum(const EntryIndex &index)
 {
@@ -56,6 +87,27 @@ int offsetOf(const QStringList &lines, int line, int column)
     return offset + column;
 }
 
+// Each match as "page firstLine matchLine matchColumn matchLength", worked
+// out from the pages' lines, independently of the index.
+QStringList described(const std::array<QStringList, 3> &pages, const QList<EntryMatch> &found)
+{
+    QStringList got;
+    for (const EntryMatch &m : found) {
+        const QStringList &lines = pages[m.entry.page];
+        int line = 0;
+        while (line + 1 < lines.size() && offsetOf(lines, line + 1, 0) <= m.matchStart)
+            ++line;
+        const char *key = m.entry.page == rpPage1 ? "p1" : m.entry.page == rpPage2 ? "p2" : "laws";
+        got << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(QLatin1String(key))
+                   .arg(m.entry.firstLine)
+                   .arg(line)
+                   .arg(m.matchStart - offsetOf(lines, line, 0))
+                   .arg(m.matchLength);
+    }
+    return got;
+}
+
 } // namespace
 
 class TestEntrySearch : public QObject
@@ -64,6 +116,13 @@ class TestEntrySearch : public QObject
 private slots:
     void find_data();
     void find();
+    void stems_data();
+    void stems();
+    void findForms_data();
+    void findForms();
+    void formsKeepEverySubstringMatch();
+    void formsOfBadTermsAreBounded();
+    void builtInForms();
     void ids_data();
     void ids();
     void idsSurviveANewIndex();
@@ -132,24 +191,216 @@ void TestEntrySearch::find()
     QFETCH(QStringList, words);
     QFETCH(QStringList, expected);
     const auto pages = fixturePages();
-    const EntryIndex index(pages);
+    // Without a stemmer, as the reader's own search asks: inside the text only.
+    QCOMPARE(described(pages, EntryIndex(pages).find(words)), expected);
+}
 
-    QStringList got;
-    for (const EntryMatch &m : index.find(words)) {
-        // Back from offsets to line and column, independently of the index.
-        const QStringList &lines = pages[m.entry.page];
-        int line = 0;
-        while (line + 1 < lines.size() && offsetOf(lines, line + 1, 0) <= m.matchStart)
-            ++line;
-        const char *key = m.entry.page == rpPage1 ? "p1" : m.entry.page == rpPage2 ? "p2" : "laws";
-        got << QStringLiteral("%1 %2 %3 %4 %5")
-                   .arg(QLatin1String(key))
-                   .arg(m.entry.firstLine)
-                   .arg(line)
-                   .arg(m.matchStart - offsetOf(lines, line, 0))
-                   .arg(m.matchLength);
+void TestEntrySearch::stems_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("stem");
+    // Words of the pages and their other forms, lower-cased with ё as е, as
+    // the index hands them over. A row that fails shows a changed stemmer.
+    const struct
+    {
+        const char *word;
+        const char *stem;
+    } rows[] = {
+        // Nouns: cases and numbers share a stem.
+        {"медведь", "медвед"},
+        {"медведя", "медвед"},
+        {"медведем", "медвед"},
+        {"медведям", "медвед"},
+        {"медведи", "медвед"},
+        {"закон", "закон"},
+        {"законы", "закон"},
+        {"законами", "закон"},
+        {"штат", "штат"},
+        {"штате", "штат"},
+        {"штатов", "штат"},
+        {"жена", "жен"},
+        {"жены", "жен"},
+        // ... but a vowel that drops out leaves two stems: wrong.
+        {"лев", "лев"},
+        {"льва", "льва"},
+        {"день", "ден"},
+        {"дня", "дня"},
+        {"сон", "сон"},
+        {"сна", "сна"},
+        {"пес", "пес"},
+        {"пса", "пса"},
+        // Other roots in other forms: wrong, as every stemmer.
+        {"человек", "человек"},
+        {"люди", "люд"},
+        {"ребенок", "ребенок"},
+        {"дети", "дет"},
+        // Verbs: the forms of one tense share a stem, the tenses and the
+        // infinitive often do not.
+        {"запрещено", "запрещ"},
+        {"запрещается", "запреща"},
+        {"запретить", "запрет"},
+        {"спит", "спит"},
+        {"спать", "спат"},
+        {"спал", "спал"},
+        {"проснулся", "проснул"},
+        {"проснуться", "проснут"},
+        {"идти", "идт"},
+        {"шел", "шел"},
+        // Adjectives and participles.
+        {"добрый", "добр"},
+        {"доброго", "добр"},
+        {"добрые", "добр"},
+        {"зеленые", "зелен"},
+        {"спящего", "спящ"},
+        {"штатный", "штатн"},
+        // Derived words keep their own stem: found inside the text only.
+        {"законодатель", "законодател"},
+        {"медведица", "медведиц"},
+        // Short words: mostly whole, but some fall onto others (ней, не).
+        {"не", "не"},
+        {"он", "он"},
+        {"их", "их"},
+        {"ней", "не"},
+        {"его", "ег"},
+        // Over-stemming: a noun onto a verb's past.
+        {"мыло", "мыл"},
+        {"мыл", "мыл"},
+        // ё is read as е before stemming; the stemmer does the same.
+        {"ёлки", "елк"},
+        {"елка", "елк"},
+        {"пёс", "пес"},
+        // Hyphenated words are stemmed as a whole only at the end; the index
+        // stems their parts one by one.
+        {"кто-то", "кто-т"},
+        {"кто", "кто"},
+        {"то", "то"},
+        {"нью", "нью"},
+        {"джерси", "джерс"},
+        // Latin words and digits are left as they are.
+        {"bear", "bear"},
+        {"bears", "bears"},
+        {"windows", "windows"},
+        {"1984", "1984"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.word) << QString::fromUtf8(row.word) << QString::fromUtf8(row.stem);
+}
+
+void TestEntrySearch::stems()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, stem);
+    const RussianStemmer stemmer;
+    QCOMPARE(stemmer.stem(word), stem);
+    // The stemmer keeps no state from one word to the next.
+    QCOMPARE(stemmer.stem(QStringLiteral("медведями")), QStringLiteral("медвед"));
+    QCOMPARE(stemmer.stem(word), stem);
+}
+
+void TestEntrySearch::findForms_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("expected");
+
+    // Entries with every term as a word form first, then those with a term
+    // only inside a longer word; page order within each. The match is the
+    // form the entry writes.
+    QTest::newRow("forms first, then inside a longer word")
+        << QStringList{"закон"}
+        << QStringList{"p1 2 2 4 6", "p2 2 2 2 7", "p1 0 0 0 5", "p2 4 4 8 5"};
+    QTest::newRow("another form finds the same forms")
+        << QStringList{"законы"} << QStringList{"p1 2 2 4 6", "p2 2 2 2 7"};
+    QTest::newRow("a form held nowhere as typed")
+        << QStringList{"медведь"} << QStringList{"p1 4 4 0 7", "p1 6 6 13 7", "laws 4 4 13 8"};
+    QTest::newRow("the match is the entry's first form, not the typed word later")
+        << QStringList{"МЕДВЕДЬ", "спит"} << QStringList{"p1 4 4 0 7"};
+    QTest::newRow("two terms as forms before one only inside")
+        << QStringList{"штат закон"} << QStringList{"p1 2 2 19 5", "p2 2 2 10 6", "p2 4 4 0 4"};
+    QTest::newRow("a term by form, another inside a word")
+        << QStringList{"спит", "законодат"} << QStringList{"p1 0 0 13 4"};
+    QTest::newRow("е for ё in the page") << QStringList{"елка"} << QStringList{"p1 8 8 0 4"};
+    QTest::newRow("ё typed for е") << QStringList{"зелёный"} << QStringList{"p1 8 8 5 7"};
+    QTest::newRow("a hyphenated word as its words in a row")
+        << QStringList{"кто-то"} << QStringList{"p1 6 6 0 6"};
+    QTest::newRow("one part of a hyphenated word")
+        << QStringList{"КТО"} << QStringList{"p1 6 6 0 3"};
+    QTest::newRow("hyphenated words not in a row") << QStringList{"то-кто"} << QStringList{};
+    QTest::newRow("punctuation around a word is not part of its form")
+        << QStringList{"«медведя»,"} << QStringList{"p1 4 4 0 7", "p1 6 6 13 7", "laws 4 4 13 8"};
+    QTest::newRow("a stem the pages lack") << QStringList{"медвежонок"} << QStringList{};
+    QTest::newRow("headings are not entries") << QStringList{"дурацкие"} << QStringList{};
+    QTest::newRow("a form in a heading only") << QStringList{"запрещается"} << QStringList{};
+    QTest::newRow("a law's word") << QStringList{"запрещен"} << QStringList{"laws 4 4 22 9"};
+}
+
+void TestEntrySearch::findForms()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, expected);
+    const auto pages = formPages();
+    const RussianStemmer stemmer;
+    QCOMPARE(described(pages, EntryIndex(pages, &stemmer).find(words)), expected);
+}
+
+void TestEntrySearch::formsKeepEverySubstringMatch()
+{
+    // Everything found inside the text is found with forms too, with the same
+    // matches where the term is no form, only perhaps in another order.
+    const RussianStemmer stemmer;
+    const auto pages = fixturePages();
+    const EntryIndex plain(pages);
+    const EntryIndex forms(pages, &stemmer);
+    for (const QString &word :
+         {QStringLiteral("медвед"), QStringLiteral("ед"), QStringLiteral("закон"),
+          QStringLiteral("bear"), QStringLiteral("утрам.")}) {
+        const QList<EntryMatch> before = plain.find({word});
+        const QList<EntryMatch> after = forms.find({word});
+        QVERIFY2(!before.isEmpty(), qPrintable(word));
+        for (const EntryMatch &m : before) {
+            const auto same = std::find_if(after.begin(), after.end(),
+                                           [&](const EntryMatch &a) { return a.entry == m.entry; });
+            QVERIFY2(same != after.end(), qPrintable(word));
+        }
     }
-    QCOMPARE(got, expected);
+}
+
+void TestEntrySearch::formsOfBadTermsAreBounded()
+{
+    const RussianStemmer stemmer;
+    const EntryIndex index(formPages(), &stemmer);
+    // A million letters, ten thousand hyphenated parts, punctuation, digits:
+    // no form, nothing found, nothing stemmed past the bounds.
+    QVERIFY(index.find({QString(1000000, QChar(u'м'))}).isEmpty());
+    QStringList parts(10000, QStringLiteral("кто"));
+    QVERIFY(index.find({parts.join(QLatin1Char('-'))}).isEmpty());
+    QVERIFY(index.find({QStringLiteral("—!?"), QStringLiteral("12345")}).isEmpty());
+    // Punctuation still matches inside the text.
+    QCOMPARE(index.find({QStringLiteral("!")}).size(), 0);
+    QCOMPARE(index.find({QStringLiteral("ые!")}).size(), 1);
+    // Ten thousand copies of a form are one term.
+    QCOMPARE(index.find(QStringList(10000, QStringLiteral("медведем"))).size(), 3);
+}
+
+void TestEntrySearch::builtInForms()
+{
+    // On the built-in pages, from what the build computed: «медведь» is in
+    // no law as typed but finds the laws about bears, each with its form.
+    const RussianStemmer stemmer;
+    const EntryIndex index(builtInEntryIndex, &stemmer);
+    const EntryIndex plain;
+    const QList<EntryMatch> bears = index.find({QStringLiteral("медведь")});
+    QVERIFY(bears.size() > plain.find({QStringLiteral("медведь")}).size());
+    QStringList forms;
+    for (const EntryMatch &m : bears)
+        forms << Documents::fullText(m.entry.page).mid(m.matchStart, m.matchLength).toLower();
+    QVERIFY2(forms.contains(QStringLiteral("медведя")), qPrintable(forms.join(u' ')));
+    for (const QString &form : forms)
+        QVERIFY2(form.startsWith(QStringLiteral("медвед")), qPrintable(form));
+    // «законы» finds every entry «закон» finds by its forms, in the same order.
+    const QList<EntryMatch> laws = index.find({QStringLiteral("законы")});
+    const QList<EntryMatch> law = index.find({QStringLiteral("закон")});
+    QVERIFY(laws.size() > 5);
+    QCOMPARE(law.mid(0, laws.size()), laws);
 }
 
 void TestEntrySearch::ids_data()

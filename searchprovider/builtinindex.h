@@ -1,7 +1,0 @@
-#pragma once
-
-#include "logic/entrysearch.h"
-
-// The index of the built-in pages as the build computed it
-// (searchprovider/indexgen.cpp), for EntryIndex(const EntryIndexData &).
-extern const EntryIndexData builtInEntryIndex;
