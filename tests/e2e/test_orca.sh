@@ -28,10 +28,26 @@ if [ -z "${MYSLETKA_ORCA_UID:-}" ]; then
         chown "$uid:$uid" "$users"
         { cat /etc/passwd; echo "mysletka-orca:x:$uid:$uid:Orca test:$users:/bin/sh"; } >"$users/passwd"
         { cat /etc/group; echo "mysletka-orca:x:$uid:"; } >"$users/group"
+        # The checkout may lie where that user cannot go (root's home is
+        # private): it runs copies of this script, its helpers, the program
+        # (its front and the programs in libexec it starts) and its pages, laid
+        # out as in the checkout and the build.
+        here=$(dirname "$0")
+        built=$(dirname "$1")/..
+        copy="$users/checkout"
+        mkdir -p "$copy/tests" "$copy/build/reader" "$copy/build/documents"
+        cp -r "$here" "$copy/tests/e2e"
+        cp "$here/../../CMakeLists.txt" "$copy/"
+        cp "$1" "$copy/build/reader/"
+        cp -r "$built/documents/generated" "$copy/build/documents/"
+        if [ -d "$built/libexec" ]; then cp -a "$built/libexec" "$copy/build/"; fi
+        chown -R "$uid:$uid" "$copy"
         status=0
-        env MYSLETKA_ORCA_UID="$uid" USER=mysletka-orca LOGNAME=mysletka-orca HOME="$users" \
+        (cd "$users" && env MYSLETKA_ORCA_UID="$uid" USER=mysletka-orca LOGNAME=mysletka-orca HOME="$users" \
             LD_PRELOAD="$wrapper" NSS_WRAPPER_PASSWD="$users/passwd" NSS_WRAPPER_GROUP="$users/group" \
-            setpriv --reuid="$uid" --regid="$uid" --clear-groups bash "$0" "$@" || status=$?
+            setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+            bash "$copy/tests/e2e/$(basename "$0")" "$copy/build/reader/$(basename "$1")" "${@:2}") ||
+            status=$?
         rm -rf "$users"
         exit "$status"
     fi
