@@ -299,7 +299,8 @@ find_box_opens
 MARK=$(utterances | wc -l)
 type_text "закон"
 act Return
-hears "~.*закон.*"
+# The match is read in its line (Orca 43 reads a notification as such).
+hears "~(notification )?ДУРАЦКИЕ ЗАКОНЫ\.?"
 # Orca's command for the selection (Insert+Shift+Up) says what is selected:
 # the heading's "ЗАКОН", then the next match, in lower case.
 act Insert+shift+Up
@@ -307,13 +308,7 @@ hears "Selected text is: ЗАКОН"
 act Escape
 MARK=$(utterances | wc -l)
 act F3
-# Orca 43 says the new selection at once. Orca 48 leaves unsaid a selection
-# that no key it knows of made, and its log says so.
-f3_heard() {
-    said_in_order "~.*закон.*" ||
-        tail -n +"$((LOG_MARK + 1))" "$LOG" | grep -aq "Ignoring event because reason for change is unknown"
-}
-wait_for 20 f3_heard || hears "~.*закон.*"
+hears "~(notification )?Что запрещается законами в различных американских штатах:\.?"
 act Insert+shift+Up
 hears "Selected text is: закон"
 
