@@ -6,6 +6,7 @@
 #include "widgets/placement.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
@@ -118,6 +119,20 @@ bool FramedWindow::event(QEvent *event)
     switch (event->type()) {
     case QEvent::Show:
         m_focusToAnnounce = true;
+        // Shown again a moment after it was hidden (to the tray and straight
+        // back), the window may have the window system's focus back before Qt
+        // has let go of it: on X11 Qt waits a moment after a focus-out for a
+        // focus-in to another of its windows. It then takes the focus-in for
+        // the focus it never lost, and the window stays inactive: its controls
+        // get no keyboard, and a screen reader hears nothing of the window.
+        // Make it active, as Qt would have.
+        if (windowHandle() && QGuiApplication::focusWindow() == windowHandle() &&
+            !isActiveWindow()) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(this);
+            QT_WARNING_POP
+        }
         break;
     case QEvent::WindowActivate:
         // Back from the tray or hidden, the window gets its old focus widget

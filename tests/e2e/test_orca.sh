@@ -327,14 +327,11 @@ wait_for 10 sh -c "xwininfo -id $MAIN_WINDOW | grep -q IsViewable" ||
     fail "the second start did not bring the window back"
 wait_for 10 sh -c "xdotool getactivewindow | grep -qx $MAIN_WINDOW" ||
     fail "the window came back without the keyboard"
-# Orca says the window's title and the control with the keyboard by itself;
-# but after this trip to the tray it now and then stays deaf for over a minute,
-# even to its own keys (Qt's key event to it ends in NoReply), whether the
-# second start is the program or a launcher's D-Bus call: not yet understood,
-# so it is reported rather than failed.
-if ! wait_for 20 said_in_order "$MYSLETKA_TITLE frame" "Свернуть $BUTTON"; then
-    echo "NOTE: Orca said nothing of the restore; it said: $(since_mark | tr '\n' ' ')"
-fi
+# Orca says the window's title and the control with the keyboard, which the
+# keyboard moves on from.
+hears "$MYSLETKA_TITLE frame" "Свернуть $BUTTON"
+act shift+Tab
+hears "~Системное меню .*"
 
 # Alt+F4 closes it, through the window manager.
 act alt+F4
