@@ -118,7 +118,6 @@ bool FramedWindow::event(QEvent *event)
     }
     switch (event->type()) {
     case QEvent::Show:
-        m_focusToAnnounce = true;
         // Shown again a moment after it was hidden (to the tray and straight
         // back), the window may have the window system's focus back before Qt
         // has let go of it: on X11 Qt waits a moment after a focus-out for a
@@ -132,15 +131,6 @@ bool FramedWindow::event(QEvent *event)
             QT_WARNING_DISABLE_DEPRECATED
             QApplication::setActiveWindow(this);
             QT_WARNING_POP
-        }
-        break;
-    case QEvent::WindowActivate:
-        // Back from the tray or hidden, the window gets its old focus widget
-        // again without a focus change, so Qt tells a screen reader nothing of
-        // it: the reader would hear the window and not where the keyboard is.
-        if (m_focusToAnnounce) {
-            m_focusToAnnounce = false;
-            QTimer::singleShot(0, this, &FramedWindow::announceFocus);
         }
         break;
     case QEvent::WindowTitleChange:
