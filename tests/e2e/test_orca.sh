@@ -299,8 +299,11 @@ find_box_opens
 MARK=$(utterances | wc -l)
 type_text "закон"
 act Return
-# The match is read in its line (Orca 43 reads a notification as such).
+# The match is read in its line (Orca 43 reads a notification as such), and
+# the keyboard is back in the text, on that line (Orca 43 adds "selected"):
+# Orca's next command goes to the text only once Orca is there too.
 hears "~(notification )?ДУРАЦКИЕ ЗАКОНЫ\.?"
+hears "Дурацкие законы read only text" "~ДУРАЦКИЕ ЗАКОНЫ( selected)?\.?"
 # Orca's command for the selection (Insert+Shift+Up) says what is selected:
 # the heading's "ЗАКОН", then the next match, in lower case.
 act Insert+shift+Up
