@@ -17,5 +17,6 @@ FindResult findNextInView(TextView *view, int start, const QString &findText, bo
         if (box->isVisible())
             openBox = box;
     view->setSelectionClearOf(r.selStart, r.selLength, openBox);
+    view->announceSelectionLine();
     return r;
 }

@@ -6,6 +6,7 @@
 #include "widgets/placement.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
@@ -117,15 +118,19 @@ bool FramedWindow::event(QEvent *event)
     }
     switch (event->type()) {
     case QEvent::Show:
-        m_focusToAnnounce = true;
-        break;
-    case QEvent::WindowActivate:
-        // Back from the tray or hidden, the window gets its old focus widget
-        // again without a focus change, so Qt tells a screen reader nothing of
-        // it: the reader would hear the window and not where the keyboard is.
-        if (m_focusToAnnounce) {
-            m_focusToAnnounce = false;
-            QTimer::singleShot(0, this, &FramedWindow::announceFocus);
+        // Shown again a moment after it was hidden (to the tray and straight
+        // back), the window may have the window system's focus back before Qt
+        // has let go of it: on X11 Qt waits a moment after a focus-out for a
+        // focus-in to another of its windows. It then takes the focus-in for
+        // the focus it never lost, and the window stays inactive: its controls
+        // get no keyboard, and a screen reader hears nothing of the window.
+        // Make it active, as Qt would have.
+        if (windowHandle() && QGuiApplication::focusWindow() == windowHandle() &&
+            !isActiveWindow()) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(this);
+            QT_WARNING_POP
         }
         break;
     case QEvent::WindowTitleChange:

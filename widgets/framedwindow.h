@@ -64,6 +64,4 @@ private:
     // "Свернуть" and "Закрыть", opened from the caption icon.
     QMenu *m_systemMenu = nullptr;
     bool m_placed = false;
-    // Shown, and not yet active since.
-    bool m_focusToAnnounce = false;
 };

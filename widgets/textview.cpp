@@ -1,8 +1,10 @@
 #include "widgets/textview.h"
 
 #include "platform/windowsystem.h"
+#include "widgets/accessiblerole.h"
 #include "widgets/firstframe.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -291,6 +293,41 @@ bool TextView::eventFilter(QObject *watched, QEvent *event)
         setCenterOnScroll(false);
     }
     return QPlainTextEdit::eventFilter(watched, event);
+}
+
+QString TextView::selectionLine() const
+{
+    findLineStarts();
+    if (m_lineStarts.empty())
+        return {};
+    const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), selStart());
+    const int lineStart = *std::prev(next);
+    const int lineEnd = (next == m_lineStarts.cend() ? int(m_text.size()) : *next) - kBreak;
+    return m_text.mid(lineStart, lineEnd - lineStart).trimmed();
+}
+
+void TextView::announceSelectionLine()
+{
+    const QString line = selectionLine();
+    if (line.isEmpty())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, line);
+    QAccessible::updateAccessibility(&event);
+#else
+    // A screen reader reads a notification as it shows, wherever the keyboard
+    // is. Hidden again at once: a window shown again shows what it holds, and
+    // the line would be read once more.
+    if (!m_announcer) {
+        m_announcer = new QWidget(this);
+        m_announcer->setObjectName(QStringLiteral("MatchLine"));
+        m_announcer->setGeometry(0, 0, 0, 0);
+        setAccessibleRole(m_announcer, QAccessible::Notification);
+    }
+    m_announcer->setAccessibleName(line);
+    m_announcer->show();
+    m_announcer->hide();
+#endif
 }
 
 void TextView::setCaret(int offset)

@@ -48,6 +48,13 @@ public:
     // program cannot learn where its windows are: there it does what
     // setSelection does.
     void setSelectionClearOf(int start, int length, QWidget *cover);
+    // The whole line the selection starts in, without the blanks around it.
+    QString selectionLine() const;
+    // Tells assistive technology that line, as a screen reader reads a line
+    // the caret moves to. A screen reader reads a selection that no key it
+    // knows of made as the selected words alone, or not at all: after a find,
+    // the reader hears the match in its context.
+    void announceSelectionLine();
     // Collapses the selection to a caret at offset, clamped into the text.
     // Leaves the scroll position alone: a failed search must not jump away.
     void setCaret(int offset);
@@ -96,4 +103,9 @@ private:
     mutable bool m_documentPending = false;
     // The window for which the view scrolls past the text's end, while it is open.
     QPointer<QWidget> m_pastEndFor;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Before Qt 6.8, which has announcements: an empty notification that
+    // shows for a moment with the line for its name (made when first needed).
+    QWidget *m_announcer = nullptr;
+#endif
 };

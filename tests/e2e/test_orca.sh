@@ -28,10 +28,26 @@ if [ -z "${MYSLETKA_ORCA_UID:-}" ]; then
         chown "$uid:$uid" "$users"
         { cat /etc/passwd; echo "mysletka-orca:x:$uid:$uid:Orca test:$users:/bin/sh"; } >"$users/passwd"
         { cat /etc/group; echo "mysletka-orca:x:$uid:"; } >"$users/group"
+        # The checkout may lie where that user cannot go (root's home is
+        # private): it runs copies of this script, its helpers, the program
+        # (its front and the programs in libexec it starts) and its pages, laid
+        # out as in the checkout and the build.
+        here=$(dirname "$0")
+        built=$(dirname "$1")/..
+        copy="$users/checkout"
+        mkdir -p "$copy/tests" "$copy/build/reader" "$copy/build/documents"
+        cp -r "$here" "$copy/tests/e2e"
+        cp "$here/../../CMakeLists.txt" "$copy/"
+        cp "$1" "$copy/build/reader/"
+        cp -r "$built/documents/generated" "$copy/build/documents/"
+        if [ -d "$built/libexec" ]; then cp -a "$built/libexec" "$copy/build/"; fi
+        chown -R "$uid:$uid" "$copy"
         status=0
-        env MYSLETKA_ORCA_UID="$uid" USER=mysletka-orca LOGNAME=mysletka-orca HOME="$users" \
+        (cd "$users" && env MYSLETKA_ORCA_UID="$uid" USER=mysletka-orca LOGNAME=mysletka-orca HOME="$users" \
             LD_PRELOAD="$wrapper" NSS_WRAPPER_PASSWD="$users/passwd" NSS_WRAPPER_GROUP="$users/group" \
-            setpriv --reuid="$uid" --regid="$uid" --clear-groups bash "$0" "$@" || status=$?
+            setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+            bash "$copy/tests/e2e/$(basename "$0")" "$copy/build/reader/$(basename "$1")" "${@:2}") ||
+            status=$?
         rm -rf "$users"
         exit "$status"
     fi
@@ -283,7 +299,11 @@ find_box_opens
 MARK=$(utterances | wc -l)
 type_text "закон"
 act Return
-hears "~.*закон.*"
+# The match is read in its line (Orca 43 reads a notification as such), and
+# the keyboard is back in the text, on that line (Orca 43 adds "selected"):
+# Orca's next command goes to the text only once Orca is there too.
+hears "~(notification )?ДУРАЦКИЕ ЗАКОНЫ\.?"
+hears "Дурацкие законы read only text" "~ДУРАЦКИЕ ЗАКОНЫ( selected)?\.?"
 # Orca's command for the selection (Insert+Shift+Up) says what is selected:
 # the heading's "ЗАКОН", then the next match, in lower case.
 act Insert+shift+Up
@@ -291,13 +311,7 @@ hears "Selected text is: ЗАКОН"
 act Escape
 MARK=$(utterances | wc -l)
 act F3
-# Orca 43 says the new selection at once. Orca 48 leaves unsaid a selection
-# that no key it knows of made, and its log says so.
-f3_heard() {
-    said_in_order "~.*закон.*" ||
-        tail -n +"$((LOG_MARK + 1))" "$LOG" | grep -aq "Ignoring event because reason for change is unknown"
-}
-wait_for 20 f3_heard || hears "~.*закон.*"
+hears "~(notification )?Что запрещается законами в различных американских штатах:\.?"
 act Insert+shift+Up
 hears "Selected text is: закон"
 
@@ -316,14 +330,11 @@ wait_for 10 sh -c "xwininfo -id $MAIN_WINDOW | grep -q IsViewable" ||
     fail "the second start did not bring the window back"
 wait_for 10 sh -c "xdotool getactivewindow | grep -qx $MAIN_WINDOW" ||
     fail "the window came back without the keyboard"
-# Orca says the window's title and the control with the keyboard by itself;
-# but after this trip to the tray it now and then stays deaf for over a minute,
-# even to its own keys (Qt's key event to it ends in NoReply), whether the
-# second start is the program or a launcher's D-Bus call: not yet understood,
-# so it is reported rather than failed.
-if ! wait_for 20 said_in_order "$MYSLETKA_TITLE frame" "Свернуть $BUTTON"; then
-    echo "NOTE: Orca said nothing of the restore; it said: $(since_mark | tr '\n' ' ')"
-fi
+# Orca says the window's title and the control with the keyboard, which the
+# keyboard moves on from.
+hears "$MYSLETKA_TITLE frame" "Свернуть $BUTTON"
+act shift+Tab
+hears "~Системное меню .*"
 
 # Alt+F4 closes it, through the window manager.
 act alt+F4

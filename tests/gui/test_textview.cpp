@@ -30,6 +30,8 @@ private slots:
     void qtDocumentHoldsTheLinesWhenNeeded();
     void assistiveTechnologyReadsAHiddenView();
     void assistiveTechnologyWaitsForTheFirstFrame();
+    void announcesTheSelectionsLine_data();
+    void announcesTheSelectionsLine();
 
 private:
     static QStringList sample();
@@ -354,6 +356,71 @@ void TestTextView::assistiveTechnologyWaitsForTheFirstFrame()
     hidden->setLines({QStringLiteral("другое")});
     QCOMPARE(qtDocumentText(*hidden), QStringLiteral("другое"));
     QAccessible::setActive(false);
+}
+
+void TestTextView::announcesTheSelectionsLine_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("line");
+    // "Первая строка" CR LF, CR LF, "  вторая с отступом  " CR LF, "последняя" CR LF.
+    const QString first = QStringLiteral("Первая строка");
+    QTest::newRow("inside the first line") << 7 << 6 << first;
+    QTest::newRow("at a line's start") << 0 << 6 << first;
+    QTest::newRow("across line breaks: the line it starts in") << 7 << 20 << first;
+    QTest::newRow("an indented line, without its blanks")
+        << 19 << 6 << QStringLiteral("вторая с отступом");
+    QTest::newRow("the last line") << 40 << 4 << QStringLiteral("последняя");
+    QTest::newRow("a caret on an empty line") << 15 << 0 << QString();
+}
+
+// After a find a screen reader hears the line the match stands in, whatever
+// has the keyboard. (Qt 6.8 sends an announcement, which only an active
+// screen reader receives: the end-to-end test with Orca hears it.)
+void TestTextView::announcesTheSelectionsLine()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, line);
+    QWidget window;
+    auto *view = new TextView(&window);
+    view->setLines({QStringLiteral("Первая строка"), QString(),
+                    QStringLiteral("  вторая с отступом  "), QStringLiteral("последняя")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->setSelection(start, length);
+    QCOMPARE(view->selectionLine(), line);
+    view->announceSelectionLine();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // A notification that shows with the line for its name, each time anew,
+    // and hides at once, so that the window shown again does not repeat it.
+    auto *notification = view->findChild<QWidget *>(QStringLiteral("MatchLine"));
+    if (line.isEmpty()) {
+        QVERIFY(!notification);
+        return;
+    }
+    QVERIFY(notification);
+    QCOMPARE(notification->accessibleName(), line);
+    QVERIFY(!notification->isVisible());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(notification);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    int shows = 0;
+    struct ShowSpy : QObject
+    {
+        int *shows;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            *shows += event->type() == QEvent::Show;
+            return false;
+        }
+    } spy;
+    spy.shows = &shows;
+    notification->installEventFilter(&spy);
+    view->announceSelectionLine();
+    QCOMPARE(shows, 1);
+    QVERIFY(!notification->isVisible());
+#endif
 }
 
 QTEST_MAIN(TestTextView)
