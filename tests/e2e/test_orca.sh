@@ -5,53 +5,8 @@
 # StatusNotifierWatcher, so the tray stays XEmbed) and logs every utterance;
 # no speech server can start, so it stays silent. The program gets no
 # accessibility switch of its own: Qt answers Orca as it would on a desktop.
-#
-# Orca allows one Orca per user: a plain start refuses while another runs, and
-# --replace kills every other Orca of the user on the machine, a developer's
-# included. So the whole test (X server, buses, program and Orca) runs as a
-# user id of its own, one that no process on the machine has, with its own
-# home and runtime folders: other Orca runs and this one cannot see each other.
-if [ -z "${MYSLETKA_ORCA_UID:-}" ]; then
-    command -v setpriv >/dev/null || { echo "SKIP: not installed: setpriv" >&2; exit 77; }
-    if [ "$(id -u)" != 0 ]; then
-        # Only root can switch: run as this user, unless the user's own Orca runs.
-        pgrep -u "$(id -u)" -x orca >/dev/null &&
-            { echo "SKIP: this user's Orca is running; run the test as root" >&2; exit 77; }
-    else
-        uid=$((200000 + $$ % 100000))
-        while pgrep -u "$uid" >/dev/null || getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
-        # The user exists for this test only: the bus daemon wants its name,
-        # which nss_wrapper's files give without touching /etc/passwd.
-        wrapper=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/libnss_wrapper.so
-        [ -f "$wrapper" ] || { echo "SKIP: not installed: libnss-wrapper" >&2; exit 77; }
-        users=$(mktemp -d /tmp/mysletka-orca-user.XXXXXX)
-        chown "$uid:$uid" "$users"
-        { cat /etc/passwd; echo "mysletka-orca:x:$uid:$uid:Orca test:$users:/bin/sh"; } >"$users/passwd"
-        { cat /etc/group; echo "mysletka-orca:x:$uid:"; } >"$users/group"
-        # The checkout may lie where that user cannot go (root's home is
-        # private): it runs copies of this script, its helpers, the program
-        # (its front and the programs in libexec it starts) and its pages, laid
-        # out as in the checkout and the build.
-        here=$(dirname "$0")
-        built=$(dirname "$1")/..
-        copy="$users/checkout"
-        mkdir -p "$copy/tests" "$copy/build/reader" "$copy/build/documents"
-        cp -r "$here" "$copy/tests/e2e"
-        cp "$here/../../CMakeLists.txt" "$copy/"
-        cp "$1" "$copy/build/reader/"
-        cp -r "$built/documents/generated" "$copy/build/documents/"
-        if [ -d "$built/libexec" ]; then cp -a "$built/libexec" "$copy/build/"; fi
-        chown -R "$uid:$uid" "$copy"
-        status=0
-        (cd "$users" && env MYSLETKA_ORCA_UID="$uid" USER=mysletka-orca LOGNAME=mysletka-orca HOME="$users" \
-            LD_PRELOAD="$wrapper" NSS_WRAPPER_PASSWD="$users/passwd" NSS_WRAPPER_GROUP="$users/group" \
-            setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-            bash "$copy/tests/e2e/$(basename "$0")" "$copy/build/reader/$(basename "$1")" "${@:2}") ||
-            status=$?
-        rm -rf "$users"
-        exit "$status"
-    fi
-fi
+# The test runs as a user of its own (orca/user.sh).
+source "$(dirname "$0")/orca/user.sh"
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/lib.sh"
 BINARY=$1
@@ -69,97 +24,7 @@ MYSLETKA_ORCA_LOG=$LOG PYTHONPATH="$(dirname "$0")/orca" SPEECHD_CMD=/bin/false 
 E2E_PIDS+=($!)
 
 # Every utterance in the log, one a line, without Orca's voice settings.
-utterances() {
-    grep -a "SPEECH OUTPUT: '" "$LOG" 2>/dev/null |
-        sed -e "s/^.*SPEECH OUTPUT: '//" -e "s/' *{.*\$//" -e "s/'\$//" -e 's/^ *//' -e 's/ *$//'
-}
-MARK=0
-since_mark() { utterances | tail -n +$((MARK + 1)); }
-
-# said_in_order PATTERN...: the utterances since the mark include these, in
-# this order; a pattern is a whole utterance (Orca adds a full stop to text
-# that does not end in one), or an extended regular expression after "~".
-said_in_order() {
-    local -a heard
-    mapfile -t heard < <(since_mark)
-    local i=0 pattern text
-    for pattern in "$@"; do
-        while [ $i -lt ${#heard[@]} ]; do
-            text=${heard[i]}
-            i=$((i + 1))
-            if [[ $pattern == "~"* ]]; then
-                grep -qxE -- "${pattern#"~"}" <<<"$text" && continue 2
-            elif [ "$text" = "$pattern" ] || [ "$text" = "$pattern." ]; then
-                continue 2
-            fi
-        done
-        return 1
-    done
-}
-
-# act KEYS...: presses the keys; what Orca says (and logs) from here on is
-# checked next.
-act() {
-    MARK=$(utterances | wc -l)
-    LOG_MARK=$(wc -l <"$LOG")
-    xdotool key --delay 100 "$@"
-}
-
-hears() {
-    wait_for "${HEAR_TIMEOUT:-20}" said_in_order "$@" ||
-        fail "Orca did not say: $(printf "'%s' " "$@")
-it said: $(since_mark | sed "s/.*/'&'/" | tr '\n' ' ')"
-}
-
-# hears_list LABEL SIZE ITEM [FIRST...]: the patterns FIRST, then a list by its
-# label and its number of items (Orca 43 says them one after the other, Orca 48
-# in one utterance), then its current item.
-list_said() {
-    said_in_order "${@:4}" "~$1 List with $2 items\.?" "$3" ||
-        said_in_order "${@:4}" "$1" "~List with $2 items\.?" "$3"
-}
-hears_list() {
-    wait_for 20 list_said "$@" ||
-        fail "Orca did not say the list '$1' with $2 items and '$3'
-it said: $(since_mark | sed "s/.*/'&'/" | tr '\n' ' ')"
-}
-
-never_said() {
-    ! since_mark | grep -qxF -e "$1" -e "$1." || fail "Orca said '$1'"
-}
-
-# line N FILE: line N of a page as Orca reads it ("blank" when empty).
-line() {
-    local text
-    text=$(sed -n "${1}p" "$2" | sed -e 's/^ *//' -e 's/ *$//')
-    echo "${text:-blank}"
-}
-
-# find_box_opens: Ctrl+F opens the find box with the keyboard in its field, and
-# Orca knows it. Orca 43 says the field as the box opens. Orca 48, when the key
-# press reaches it only after the box has opened, takes its focus there without
-# a word, and its log says so: then its "where am I" (KP_Enter) must say it.
-focus_on_field() { # prints whether Orca said the move (True, False), since the mark
-    tail -n +"$((LOG_MARK + 1))" "$LOG" |
-        sed -n "s/.*Changing locus\(OfFocus\| of focus\) from .* to \[text\(: '\| | \)Что:'\{0,1\}\]\. Notify: \([A-Za-z]*\).*/\3/p" |
-        tail -n1 | grep .
-}
-find_box_opens() {
-    act ctrl+f
-    hears "Найти dialog"
-    wait_for 20 focus_on_field || fail "Orca's focus did not go to the find box's field"
-    if [ "$(focus_on_field)" = True ]; then
-        hears "Найти dialog" "Что: text"
-    else
-        act KP_Enter
-        hears "Что: text"
-    fi
-}
-
-# Qt's bridge reports a key event the screen reader did not answer in time,
-# as Orca on a loaded machine may not: the desktop's, not the program's.
-PROGRAM_LOG_ALLOWED+=('QSpiApplication::keyEventError +"org\.freedesktop\.DBus\.Error\.NoReply" .*'
-    'QSpiApplication::notifyKeyboardListenerCallback with no queued key called')
+source "$(dirname "$0")/orca/speech.sh"
 
 wait_for 60 said_in_order "Screen reader on" || fail "Orca did not start: $(tail -n5 "$E2E_TMP/orca.out")"
 
