@@ -4,6 +4,7 @@
 // lowers, splits and stems nothing (builtinindex.h).
 //   mysletka_entryindexgen OUTPUT.cpp
 #include "logic/entrysearch.h"
+#include "logic/generator.h"
 #include "logic/russianstem.h"
 
 #include <cstdio>
@@ -12,10 +13,9 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fputs("usage: mysletka_entryindexgen OUTPUT.cpp\n", stderr);
+    const char *output = generatorOutput(argc, argv, "mysletka_entryindexgen");
+    if (!output)
         return 2;
-    }
     const RussianStemmer stemmer;
     const EntryIndex index(&stemmer); // computed from the pages, as without this tool
     // A list of numbers, sixteen to a line.
@@ -75,11 +75,5 @@ int main(int argc, char *argv[])
               "    stemTable,\n    std::size(stemTable),\n    stemRecords,\n    "
               "std::size(stemRecords),\n};\n";
 
-    std::FILE *out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(source.data(), 1, source.size(), out) != source.size() ||
-        std::fclose(out) != 0) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    return writeGeneratedSource(output, source);
 }
