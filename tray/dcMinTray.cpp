@@ -315,7 +315,9 @@ void TDCMinTray::announceGoing()
 {
     // A reader who cannot see the screen would otherwise not know where the
     // window went.
-    announce(m_form, QStringLiteral("Окно свёрнуто в область уведомлений"));
+    QWidget *from = QApplication::focusWidget();
+    announce(from && from->window() == m_form ? from : m_form.data(),
+             QStringLiteral("Окно свёрнуто в область уведомлений"));
 }
 
 void TDCMinTray::restoreFromTray()

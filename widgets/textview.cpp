@@ -2,6 +2,7 @@
 
 #include "platform/windowsystem.h"
 #include "widgets/accessiblerole.h"
+#include "widgets/announce.h"
 #include "widgets/firstframe.h"
 
 #include <QAccessible>
@@ -308,26 +309,7 @@ QString TextView::selectionLine() const
 
 void TextView::announceSelectionLine()
 {
-    const QString line = selectionLine();
-    if (line.isEmpty())
-        return;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(this, line);
-    QAccessible::updateAccessibility(&event);
-#else
-    // A screen reader reads a notification as it shows, wherever the keyboard
-    // is. Hidden again at once: a window shown again shows what it holds, and
-    // the line would be read once more.
-    if (!m_announcer) {
-        m_announcer = new QWidget(this);
-        m_announcer->setObjectName(QStringLiteral("MatchLine"));
-        m_announcer->setGeometry(0, 0, 0, 0);
-        setAccessibleRole(m_announcer, QAccessible::Notification);
-    }
-    m_announcer->setAccessibleName(line);
-    m_announcer->show();
-    m_announcer->hide();
-#endif
+    announce(this, selectionLine());
 }
 
 void TextView::setCaret(int offset)

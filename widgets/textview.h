@@ -103,9 +103,4 @@ private:
     mutable bool m_documentPending = false;
     // The window for which the view scrolls past the text's end, while it is open.
     QPointer<QWidget> m_pastEndFor;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Before Qt 6.8, which has announcements: an empty notification that
-    // shows for a moment with the line for its name (made when first needed).
-    QWidget *m_announcer = nullptr;
-#endif
 };

@@ -113,12 +113,12 @@ step "colour chooser"
 act Escape
 hears "Цвет фона $BUTTON"
 
-# To the tray with the caption's minimise button: Orca 48 says where the
-# window went (Qt 6.4 has no way to tell Orca 43).
+# To the tray with the caption's minimise button: Orca says where the window
+# went (Orca 43, from Qt 6.4's notification, after its word for one).
 act Tab Tab Tab Tab Tab
 hears "Свернуть $BUTTON" "Спрятать окно в область уведомлений"
 act space
-[ "$ORCA_MAJOR" -lt 48 ] || wait_for 20 said_in_order "Окно свёрнуто в область уведомлений" ||
+wait_for 20 said_in_order "~(notification )?Окно свёрнуто в область уведомлений\.?" ||
     fail "Orca did not say where the window went; it said: $(since_mark | tr '\n' ' ')
 its log: $(tail -n +"$((LOG_MARK + 1))" "$LOG" | grep -a -i 'description\|announcement\|SPEECH OUTPUT\|Dequeued' | head -n 60)"
 step "to the tray"

@@ -394,7 +394,7 @@ void TestTextView::announcesTheSelectionsLine()
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // A notification that shows with the line for its name, each time anew,
     // and hides at once, so that the window shown again does not repeat it.
-    auto *notification = view->findChild<QWidget *>(QStringLiteral("MatchLine"));
+    auto *notification = window.findChild<QWidget *>(QStringLiteral("Announcement"));
     if (line.isEmpty()) {
         QVERIFY(!notification);
         return;
