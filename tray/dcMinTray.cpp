@@ -163,10 +163,8 @@ void TDCMinTray::createMenu()
     exit->setObjectName(QStringLiteral("trayExit"));
     // Once the menu is gone: the D-Bus tray still has its host's call to
     // answer.
-    connect(exit, &QAction::triggered, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { exitProgram(); }, Qt::QueuedConnection);
-    });
+    connect(exit, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, &TDCMinTray::exitProgram); });
     m_icon->setMenu(m_menu.get());
 
     m_menuDelay = new QTimer(this);
