@@ -188,6 +188,18 @@ tray_icon() {
         done | head -n1 | grep .
 }
 
+# The icon's menu, open: a window of the program's on the root window (the
+# icon is inside the notification area) that the window manager leaves alone
+# (unlike the main window, which it manages), and no tool tip.
+menu_window() {
+    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
+    done | head -n1 | grep .
+}
+no_menu() { ! menu_window >/dev/null; }
+
 # window_geometry ID: prints "X Y W H" of the window's outer edge on the screen.
 window_geometry() {
     xwininfo -id "$1" | awk '

@@ -108,17 +108,6 @@ wait_for 10 tooltip || fail "no tip over the icon"
 read -r tipx tipy tipw tiph < <(window_geometry "$(tooltip)")
 import -window root -crop "${tipw}x${tiph}+$tipx+$tipy" "$E2E_TMP/tip.png"
 
-# The icon's menu, open: a window of the program's on the root window (the
-# icon is inside the notification area) that the window manager leaves alone
-# (the main window it manages), and no tool tip.
-menu_window() {
-    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | while read -r id; do
-        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
-        xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)' || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
-    done | head -n1 | grep .
-}
-no_menu() { ! menu_window >/dev/null; }
 # The open menu over the notification area, for a look.
 menu_screenshot() {
     local mx my mw mh

@@ -150,17 +150,6 @@ check_program_log
 # again, ends the program as the exit button does.
 start_program "$BINARY"
 MAIN=$MAIN_WINDOW
-# The icon's menu, open: a window of the program's on the root window (the
-# icon is inside the notification area) that the window manager leaves alone,
-# and no tool tip.
-menu_window() {
-    xdotool search --onlyvisible --classname '^mysletka$' 2>/dev/null | while read -r id; do
-        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
-        xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)' || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP || echo "$id"
-    done | head -n1 | grep .
-}
-no_menu() { ! menu_window >/dev/null; }
 open_menu() {
     # Qt takes a second press of a button within its double-click time (400 ms)
     # for a double click, and delivers no press: wait that time out.
