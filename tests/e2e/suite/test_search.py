@@ -114,7 +114,8 @@ def test_search(desktop, launch, session):
     for answer in ("Yes", "No"):
         enter_in_box()
         assert wait_for(confirm_box, 10), f"no Confirm box for a word that is not there ({answer} round)"
-        assert wait_for(centred, 5), f"the Confirm box ({centred.seen}) is not centred in the {work_w}x{work_h} work area"
+        assert wait_for(centred, 5), \
+            f"the Confirm box ({centred.seen}) is not centred in the {work_w}x{work_h} work area"
         print(f"ok: the Confirm box, {centred.seen}, centred")
         desktop.screenshot(session.path("confirm.png"))
         desktop.key("alt+y" if answer == "Yes" else "alt+n")
