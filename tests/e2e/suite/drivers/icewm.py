@@ -1,6 +1,7 @@
 """icewm on a private X server: a taskbar and an XEmbed notification area.
 Looked at with the X tools (xdotool, xprop, xwininfo), as a user's scripts
 would."""
+import os
 import re
 import subprocess
 
@@ -14,8 +15,19 @@ class IceWM(Driver):
     name = "icewm"
     tools = ("Xvfb", "xdpyinfo", "xdotool", "xprop", "xwininfo", "xmodmap", "import", "icewm")
 
+    def __init__(self, session, screen=(1024, 768), scale=1, tray=True):
+        """tray: False turns icewm's notification area off (a desktop
+        without one)."""
+        super().__init__(session, screen, scale)
+        self.tray = tray
+
     def start(self):
         w, h = self.screen
+        if not self.tray:
+            # icewm reads its preferences from $HOME/.icewm.
+            os.makedirs(os.path.join(self.session.home, ".icewm"), exist_ok=True)
+            with open(os.path.join(self.session.home, ".icewm", "preferences"), "w") as f:
+                f.write("TaskBarEnableSystemTray=0\n")
         # On a loaded machine the window manager (or the server under it) may
         # not come up the first time; try again on a fresh server.
         for _ in range(3):
@@ -24,7 +36,8 @@ class IceWM(Driver):
             # Up once it owns the EWMH check window.
             if wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), 30):
                 # The notification area, once its selection has an owner.
-                wait_for(lambda: "tray" in self.x("xwininfo", "-root", "-tree").lower(), 20)
+                if self.tray:
+                    wait_for(lambda: "tray" in self.x("xwininfo", "-root", "-tree").lower(), 20)
                 self.version = (self.x("icewm", "--version").split() or ["", None])[1]
                 return
             wm.kill()
