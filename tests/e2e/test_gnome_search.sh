@@ -114,6 +114,21 @@ PY
 check_rows() {
     rows_right "$@" || fail "the overview's rows for '$1' are not the entries' words around the match"
 }
+# expect_rows WORD FIND_OUTPUT [PART]: the rows become right within a while
+# (check_rows then). The shell may show the last query's rows, or none, for a
+# moment, and may drop the rows for a moment after showing them: rows that
+# were right once are the provider's answer shown. Sets RESULTS to them.
+_rows_now_right() {
+    RESULTS=$(shown)
+    rows_right "$1" "$RESULTS" "$2" "${3:-}" >"$E2E_TMP/rows.txt" 2>&1
+}
+expect_rows() {
+    if wait_for 10 _rows_now_right "$@"; then
+        cat "$E2E_TMP/rows.txt"
+    else
+        check_rows "$1" "$(shown)" "$2" "${3:-}"
+    fi
+}
 LC_ALL=C.UTF-8 "$BINARY" --find "$WORD" >"$E2E_TMP/find.txt" || fail "--find $WORD failed"
 gnome_eval "Main.overview.show()" >/dev/null
 for attempt in 1 2 3; do
@@ -122,15 +137,16 @@ for attempt in 1 2 3; do
         Main.overview.searchEntry.set_text('$WORD'); $SEARCHED = $PROVIDER; true" >/dev/null
     wait_for 30 has_results || fail "no results from the program's provider for '$WORD'"
     wait_for 30 painted || fail "the results never showed in full"
-    # The shell may drop the rows it showed for a moment (a reload of its
-    # providers): typed again, they come back; rows that are wrong stay wrong.
-    first_settled() { rows_right "$WORD" "$(shown)" "$E2E_TMP/find.txt" штат >/dev/null 2>&1; }
-    if ! wait_for 10 first_settled && [ "$attempt" -lt 3 ]; then
-        echo "note: the rows for '$WORD' did not settle (reloads: $before, now $(reloads)); typing again"
-        continue
+    # The shell may drop the rows it showed (a reload of its providers):
+    # typed again, they come back; rows that are wrong stay wrong.
+    if ! wait_for 10 _rows_now_right "$WORD" "$E2E_TMP/find.txt" штат; then
+        if [ "$attempt" -lt 3 ]; then
+            echo "note: the rows for '$WORD' did not settle (reloads: $before, now $(reloads)); typing again"
+            continue
+        fi
+        check_rows "$WORD" "$(shown)" "$E2E_TMP/find.txt" штат
     fi
-    RESULTS=$(shown)
-    check_rows "$WORD" "$RESULTS" "$E2E_TMP/find.txt" штат
+    cat "$E2E_TMP/rows.txt"
     gnome_screenshot "$E2E_TMP/overview.png" || fail "no screenshot of the overview"
     # A query never starts the reader.
     ! grep -q "Activating service name='$APP_ID'" "$E2E_TMP/bus.log" || fail "a query started the reader"
@@ -260,10 +276,7 @@ for query in цвейг медвед медведь:медвед законы:з
         [ "$attempt" -lt 3 ] || fail "the results for '$word' never showed in full"
         echo "note: the results for '$word' were not painted; typed again"
     done
-    # The shell may still show the last query's rows, or none, for a moment.
-    settled() { rows_right "$word" "$(shown)" "$E2E_TMP/find-$word.txt" "${query#*:}" >/dev/null 2>&1; }
-    wait_for 10 settled || echo "note: the rows for '$word' did not settle"
-    check_rows "$word" "$(shown)" "$E2E_TMP/find-$word.txt" "${query#*:}"
+    expect_rows "$word" "$E2E_TMP/find-$word.txt" "${query#*:}"
     gnome_screenshot "$E2E_TMP/overview-$word.png" || fail "no screenshot of the overview"
 done
 gnome_eval "$SEARCHED.display.providerInfo.emit('clicked', 1); true" >/dev/null
