@@ -87,23 +87,20 @@ drawn() {
 rows_right() {
     local rows
     rows=$(drawn)
-    /usr/bin/python3 - "$1" "$2" "$rows" "$3" "${4:-$1}" <<'PY'
+    PYTHONPATH="$HERE" /usr/bin/python3 - "$1" "$2" "$rows" "$3" "${4:-$1}" <<'PY'
 import json, sys
+from rowcheck import find_entries, row_fault
 results, rows = json.loads(sys.argv[2]), json.loads(sys.argv[3])
 word = sys.argv[5].lower()  # what every row's match holds: the word, or its forms' common part
-with open(sys.argv[4], encoding="utf-8") as f:
-    entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
+entries = find_entries(sys.argv[4])
 want = entries[:5]  # the shell lists five rows at most
 if len(rows) != len(want) or [name for _, name in results] != [r[0] for r in rows]:
     sys.exit("FAIL: %d rows %s, expected %d" % (len(rows), rows, len(want)))
 pages = ("Афоризмы, страница 1", "Афоризмы, страница 2", "Дурацкие законы")
 for i, ((name, description, cut, description_cut), entry) in enumerate(zip(rows, want)):
-    shown = name[1 if name.startswith("…") else 0:len(name) - (1 if name.endswith("…") and name != entry else 0)]
-    at = entry.find(shown)
-    if at < 0 or (at > 0) != name.startswith("…") or (at + len(shown) < len(entry)) != (name != entry and name.endswith("…")):
-        sys.exit("FAIL: row %d is %r, not words of the entry %r" % (i + 1, name, entry))
-    if word not in shown.lower():
-        sys.exit("FAIL: row %d, %r, does not show %r" % (i + 1, name, word))
+    fault = row_fault(i + 1, name, entry, word)
+    if fault:
+        sys.exit("FAIL: " + fault)
     if cut or description_cut:
         sys.exit("FAIL: the shell cut row %d again: %r | %r" % (i + 1, name, description))
     if description not in pages:

@@ -126,21 +126,18 @@ ROWS=$(krunner_rows)
 grep -q "Activating service name='$APP_ID.SearchProvider' requested by .*comm=\"krunner" "$E2E_TMP/bus.log" ||
     fail "KRunner's query did not make the bus start the provider"
 # Every row shows a form of the word (штате, штат, штатах).
-/usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" штат <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
+PYTHONPATH="$HERE" /usr/bin/python3 - "$ROWS" "$E2E_TMP/find.txt" штат <<'PY' || fail "KRunner's rows are not the first entries' words around the match"
 import json, sys
+from rowcheck import find_entries, row_fault
 rows, word = json.loads(sys.argv[1]), sys.argv[3]
-with open(sys.argv[2], encoding="utf-8") as f:
-    entries = [" ".join(l.strip() for l in e.splitlines()) for e in f.read().split("\n\n") if e.strip()]
+entries = find_entries(sys.argv[2])
 want = entries[:15]  # KRunner lists fifteen rows at most
 if len(rows) != len(want):
     sys.exit("FAIL: %d rows, expected %d: %s" % (len(rows), len(want), rows))
 for i, ((name, description, height), entry) in enumerate(zip(rows, want)):
-    shown = name[1 if name.startswith("…") else 0:len(name) - (1 if name.endswith("…") and name != entry else 0)]
-    at = entry.find(shown)
-    if at < 0 or (at > 0) != name.startswith("…") or (at + len(shown) < len(entry)) != (name != entry and name.endswith("…")):
-        sys.exit("FAIL: row %d is %r, not words of the entry %r" % (i + 1, name, entry))
-    if word not in shown.lower():
-        sys.exit("FAIL: row %d, %r, does not show %r" % (i + 1, name, word))
+    fault = row_fault(i + 1, name, entry, word)
+    if fault:
+        sys.exit("FAIL: " + fault)
     # The page, as the category KRunner draws at the head of the page's rows.
     if description != "in category Дурацкие законы":
         sys.exit("FAIL: row %d is not under the laws page's name: %r" % (i + 1, description))
